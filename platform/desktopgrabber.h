@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+namespace platform {
+
+// A picture of a rectangle of the desktop, in desktop pixels.
+class DesktopGrabber {
+public:
+    virtual ~DesktopGrabber();
+    virtual QImage grab(const QRect &area) = 0;
+};
+
+// The grabber in use: the screens' own by default; tests put in a fake.
+DesktopGrabber &desktopGrabber();
+void setDesktopGrabber(DesktopGrabber *grabber); // nullptr restores the default
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// Stand-ins for the platform pieces, for tests.
+
+#include "desktopgrabber.h"
+#include "displaymodes.h"
+#include "onscreenkeyboard.h"
+#include "programlocator.h"
+
+#include <QHash>
+#include <functional>
+
+namespace platform {
+
+class FakeDisplayModeBackend : public DisplayModeBackend {
+public:
+    QVector<DisplayMode> available;
+    QVector<DisplayMode> tried;                      // every setMode call, in order
+    std::function<bool(const DisplayMode &)> accept; // default: accept every mode
+
+    QVector<DisplayMode> modes() override { return available; }
+    bool setMode(const DisplayMode &mode) override;
+};
+
+// Returns the given area of a fixed desktop picture.
+class FakeDesktopGrabber : public DesktopGrabber {
+public:
+    QImage desktop;
+    QVector<QRect> requests;
+    QImage grab(const QRect &area) override;
+};
+
+class FakeProgramLocator : public ProgramLocator {
+public:
+    QHash<QString, QString> programs;
+    QString find(const QString &tool) const override { return programs.value(tool); }
+};
+
+// Counts the starts; `available` false acts as if none were installed.
+class FakeOnScreenKeyboard : public OnScreenKeyboard {
+public:
+    bool available = true;
+    int shown = 0;
+    bool show() override
+    {
+        ++shown;
+        return available;
+    }
+};
+
+} // namespace platform

@@ -1,0 +1,70 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+
+// The program's only window: a splash until the main screen is loaded.
+Window {
+    id: main_window
+    visible: true
+    flags: Qt.Window | Qt.FramelessWindowHint
+    title: "Таври"
+    width: Screen.width + 1
+    height: Screen.height + 1
+    color: "#00000000"
+
+    Loader {
+        id: main_loader
+        anchors.fill: parent
+        source: "qrc:/main.qml"
+        asynchronous: false
+        active: false
+        onLoaded: {
+            item.visible = true
+            splash.visible = false
+        }
+    }
+
+    Timer {
+        id: start_timer
+        interval: 1000
+        repeat: false
+        onTriggered: main_loader.active = true
+    }
+
+    Rectangle {
+        id: splash
+        anchors.fill: parent
+        color: "white"
+        border.width: 1
+        border.color: "black"
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 15
+            Repeater {
+                model: 3
+                Rectangle {
+                    id: dot
+                    width: 15
+                    height: 15
+                    radius: 7.5
+                    color: "#1f75de"
+                    SequentialAnimation on y {
+                        loops: Animation.Infinite
+                        NumberAnimation { from: -15; to: 15; easing.type: Easing.InQuad; duration: 500 + index * 100 }
+                        NumberAnimation { from: 15; to: -15; easing.type: Easing.OutQuad; duration: 500 - index * 100 }
+                    }
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        // White, but with the alpha channel kept (alpha 254): a fully opaque
+        // colour drops the window's alpha buffer after the window exists,
+        // which leaves an OpenGL window black on X11, and desktop mode needs
+        // the alpha channel later.
+        color = "#FEFFFFFF"
+        if (RELEASE_BUILD)
+            start_timer.start()
+    }
+}

@@ -1,0 +1,6 @@
+#include "startup.h"
+
+int main(int argc, char *argv[])
+{
+    return workspace::tavriMain(argc, argv);
+}

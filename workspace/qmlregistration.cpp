@@ -1,0 +1,32 @@
+#include "qmlregistration.h"
+
+#include "paintcanvas.h"
+#include "slides/slidemodel.h"
+#include "utils/utils.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QtQml>
+
+namespace workspace {
+
+void registerServices(QQmlApplicationEngine &engine, const ContextValues &values)
+{
+    // Service objects first, in their order, each a child of the engine.
+    auto *utils = new Utils(&engine);
+
+    QQmlContext *context = engine.rootContext();
+    context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
+    context->setContextProperty(QStringLiteral("utils"), utils);
+    context->setContextProperty(QStringLiteral("imagesRoot"), values.imagesRoot);
+    context->setContextProperty(QStringLiteral("initialFileToOpen"), values.initialFileToOpen);
+    context->setContextProperty(QStringLiteral("tmpDir"), values.tmpDir);
+}
+
+void registerQmlTypes()
+{
+    qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
+    qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
+}
+
+} // namespace workspace

@@ -1,0 +1,219 @@
+#include "startup.h"
+
+#include "qmlregistration.h"
+
+#include "platform/displaymodes.h"
+#include "platform/environment.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QMutex>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThreadPool>
+#include <QtWebEngine/qtwebengineglobal.h>
+
+#include <memory>
+
+namespace workspace {
+
+const char *const alreadyRunningText =
+    "Приложение уже запущено.\nРазрешено запускать только один экземпляр приложения.";
+
+bool setDisplayMode(platform::DisplayModeBackend &backend, int maxWidth, int maxHeight)
+{
+    const QVector<platform::DisplayMode> modes = platform::chooseDisplayModes(backend.modes(), maxWidth, maxHeight);
+    for (const platform::DisplayMode &mode : modes) {
+        qInfo() << "try mode:" << mode.width << mode.height << mode.refreshRate;
+        if (backend.setMode(mode)) {
+            qInfo() << "success screen set";
+            return true;
+        }
+    }
+    return false;
+}
+
+bool setDisplayMode(int maxWidth, int maxHeight)
+{
+    const std::unique_ptr<platform::DisplayModeBackend> backend = platform::createDisplayModeBackend();
+    return setDisplayMode(*backend, maxWidth, maxHeight);
+}
+
+bool wantsDisplayModeChange(const QRect &screen, bool noResize)
+{
+    return screen.height() > 1080 && !noResize;
+}
+
+QString formatLogLine(QtMsgType type, const QString &message)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return QStringLiteral("Debug: %1").arg(message);
+    case QtWarningMsg:
+        return QStringLiteral("Warning: %1").arg(message);
+    case QtCriticalMsg:
+        return QStringLiteral("Critical: %1").arg(message);
+    case QtFatalMsg:
+        return QStringLiteral("Fatal: %1").arg(message);
+    case QtInfoMsg:
+        return QStringLiteral("info: %1").arg(message);
+    }
+    return message;
+}
+
+QString logFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/tavri.log");
+}
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    // Pool tasks and the camera thread log too: one writer at a time keeps lines whole.
+    static QMutex mutex;
+    const QString line = formatLogLine(type, message);
+    QMutexLocker lock(&mutex);
+    QFile file(logFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QTextStream out(&file);
+    out << line << '\n';
+    out.flush();
+}
+
+QUrl resolveFileToOpen(const QString &path)
+{
+    if (path.isEmpty())
+        return QUrl();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return QUrl();
+    return QUrl::fromLocalFile(info.absoluteFilePath());
+}
+
+QUrl pictureLibraryRoot()
+{
+    QUrl root = QUrl::fromLocalFile(QDir::homePath());
+    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty()) {
+        const QString folder = pictures.first() + QStringLiteral("/Таври");
+        // The Pictures folder itself may be missing on Linux; the home folder always exists.
+        if (!QFileInfo::exists(folder))
+            QDir().mkpath(folder);
+        root = QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath());
+    }
+    return root;
+}
+
+namespace {
+
+CommandLine parseCommandLine(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("no-resize"),
+        QCoreApplication::translate("main", "Disable resize of window on resolution higher than 1920x1080")));
+    parser.addOption(QCommandLineOption(QStringLiteral("f"), QCoreApplication::translate("main", "Opens file from <location>."),
+                                        QStringLiteral("location"), QString()));
+    parser.process(app); // an unknown option ends the program here with exit code 1
+    CommandLine line;
+    line.noResize = parser.isSet(QStringLiteral("no-resize"));
+    line.fileToOpen = parser.value(QStringLiteral("f"));
+    return line;
+}
+
+} // namespace
+
+int tavriMain(int argc, char *argv[])
+{
+    platform::useFontAliases(argc > 0 ? argv[0] : nullptr);
+    platform::allowWebEngineWhenRoot();
+
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+
+    CommandLine commandLine;
+    QRect screenGeometry;
+    {
+        QApplication probe(argc, argv);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            screenGeometry = screen->geometry();
+        commandLine = parseCommandLine(probe);
+    }
+
+    if (wantsDisplayModeChange(screenGeometry, commandLine.noResize)) {
+        qInfo() << "big screen size " << screenGeometry.width() << screenGeometry.height();
+        setDisplayMode(1920, 1080);
+    }
+
+    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    qInstallMessageHandler(logMessageHandler);
+    QtWebEngine::initialize();
+
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("Tavri"));
+    app.setOrganizationDomain(QStringLiteral("Tavri"));
+    platform::quitOnTerminationSignals();
+
+    const QUrl initialFileToOpen = resolveFileToOpen(commandLine.fileToOpen);
+    const QUrl imagesRoot = pictureLibraryRoot();
+
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (!QFileInfo::exists(dataFolder))
+        QDir().mkpath(dataFolder);
+
+    // Declared before the lock so that at exit the lock goes first, then the run folder.
+    QTemporaryDir runFolder(dataFolder + QStringLiteral("/tmpdir.XXXXXX"));
+    const QString tmpDir = runFolder.isValid() ? runFolder.path() : QString();
+
+    QLockFile lock(dataFolder + QStringLiteral("/tavri.lock"));
+    const bool locked = lock.tryLock(100);
+    if (!locked && initialFileToOpen.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QString(), QString::fromUtf8(alreadyRunningText));
+        box.exec();
+        return 1;
+    }
+
+    qInfo() << "run folder" << tmpDir;
+
+    int result = 0;
+    {
+        QQmlApplicationEngine engine;
+        registerServices(engine, ContextValues{imagesRoot, initialFileToOpen, tmpDir});
+        registerQmlTypes();
+
+        const QUrl loaderUrl(QStringLiteral("qrc:/LoaderScreen.qml"));
+        QObject::connect(
+            &engine, &QQmlApplicationEngine::objectCreated, &app,
+            [loaderUrl](QObject *object, const QUrl &url) {
+                if (!object && url == loaderUrl)
+                    QCoreApplication::exit(-1);
+            },
+            Qt::QueuedConnection);
+        engine.load(loaderUrl);
+        result = app.exec();
+
+        // Pool tasks (saving a lesson, copying a recording) use objects the engine owns.
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    if (locked)
+        lock.unlock();
+    runFolder.remove();
+    return result;
+}
+
+} // namespace workspace
