@@ -1,0 +1,239 @@
+// Per-point cost of a stroke on a 1920 x 1080 canvas: the engine step plus the
+// render of the changed tiles into the stroke picture and the union of the
+// repaint rectangles, for each brush the palette offers and the pencil; beside
+// it bare libmypaint stepping the same points into mypaint_fixed_tiled_surface.
+//
+//   bench_brush [--points N] [--interval MS] [--size 1..100] [--rounds N] [--brush TYPE] [--full-render]
+//
+// Points are paced --interval ms apart (default 4, as a fast mouse sends them)
+// so that both sides see the same time steps; only the work is timed.
+#include "brush/mphandler.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPointF>
+#include <QTextStream>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+extern "C" {
+#include <mypaint-brush.h>
+#include <mypaint-fixed-tiled-surface.h>
+}
+
+namespace {
+
+struct Brush
+{
+    const char *type;
+    const char *file;
+    double minSize;
+    double maxSize;
+};
+
+const Brush brushes[] = {
+    {"pen", ":/brushes/classic/brush.myb", 0.15, 1},
+    {"pencil", ":/brushes/orvel/2B_pencil.myb", 0.2, 2},
+    {"brush_spray", ":/brushes/orvel/spray.myb", 2, 12},
+    {"brush_coarse_bulk", ":/brushes/classic/coarse_bulk_3.myb", 1, 12},
+    {"marker", ":/brushes/classic/calligraphy.myb", 3, 26},
+    {"brush_watercolor_glazing", ":/brushes/orvel/watercolor_glazing.myb", 2, 16},
+    {"brush_flat", ":/brushes/Wessar/Flat2#1.myb", 0.3, 2},
+    {"brush", ":/brushes/experimental/subtle_pencil.myb", 0.2, 2},
+    {"brush_particules", ":/brushes/experimental/particules_3.myb", 1, 6},
+    {"brush_leaves", ":/brushes/experimental/leaves.myb", 2, 10},
+    {"brush_fountain", ":/brushes/Wessar/Fountain_SF#1.myb", 2, 12},
+    {"brush_sketch", ":/brushes/pelko/Sketch_1.myb", 1, 12},
+    {"brush_oil", ":/brushes/bexa/oil-01-paint.myb", 2, 16},
+    {"brush_texture", ":/brushes/bexa/texture-03.myb", 3, 6},
+    {"brush_glow", ":/brushes/experimental/glow.myb", 1, 14},
+    {"brush_feathers", ":/brushes/Wessar/Tail_Feathers.myb", 2, 8},
+    {"brush_charcoal", ":/brushes/classic/charcoal.myb", 2, 8},
+};
+
+const QSize canvasSize(1920, 1080);
+
+// A wavy stroke across the canvas.
+QVector<QPointF> strokePoints(int n)
+{
+    QVector<QPointF> points;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / (n - 1);
+        points.append(QPointF(100 + 1720 * t, 540 + 380 * std::sin(2 * M_PI * 2.5 * t)));
+    }
+    return points;
+}
+
+struct Stats
+{
+    double median = 0, p90 = 0, mean = 0;
+};
+
+Stats stats(QVector<double> us)
+{
+    Stats s;
+    if (us.isEmpty())
+        return s;
+    std::sort(us.begin(), us.end());
+    s.median = us[us.size() / 2];
+    s.p90 = us[std::min(int(us.size() - 1), int(us.size() * 9 / 10))];
+    double sum = 0;
+    for (double v : us)
+        sum += v;
+    s.mean = sum / us.size();
+    return s;
+}
+
+// Runs step for every point, paced interval ms apart; returns the time of each step in µs.
+QVector<double> paced(const QVector<QPointF> &points, int intervalMs, const std::function<void(QPointF)> &step)
+{
+    QVector<double> us;
+    us.reserve(points.size());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < points.size(); ++i) {
+        const qint64 due = qint64(i) * intervalMs * 1000000;
+        while (clock.nsecsElapsed() < due) {
+        }
+        const qint64 t0 = clock.nsecsElapsed();
+        step(points[i]);
+        us.append((clock.nsecsElapsed() - t0) / 1000.0);
+    }
+    return us;
+}
+
+QVector<double> glueStroke(const QByteArray &json, const Brush &b, double size, const QVector<QPointF> &points,
+                           int intervalMs, bool fullRender)
+{
+    MPHandler handler(canvasSize);
+    handler.setBrushColor(QColor(30, 60, 200));
+    handler.loadBrush(json);
+    handler.setRadiusFromSize(size, b.minSize, b.maxSize);
+    QImage strokeImage(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    QRect dirty;
+
+    auto step = [&](QPointF p) {
+        const QRect r = handler.strokeTo(p.x(), p.y());
+        if (fullRender)
+            strokeImage = handler.renderImage();
+        else
+            handler.renderRect(strokeImage, r);
+        dirty |= r; // the canvas's repaint request
+    };
+    // A first stroke makes the tiles, as the canvas's surface keeps them between strokes.
+    for (int pass = 0; pass < 2; ++pass) {
+        strokeImage.fill(Qt::transparent);
+        dirty = QRect();
+        handler.startStroke();
+        QVector<double> us = paced(points, intervalMs, step);
+        handler.clearSurface();
+        if (pass == 1)
+            return us;
+    }
+    return {};
+}
+
+QVector<double> bareStroke(const QByteArray &json, const Brush &b, double size, const QVector<QPointF> &points,
+                           int intervalMs)
+{
+    MyPaintFixedTiledSurface *fixed = mypaint_fixed_tiled_surface_new(canvasSize.width(), canvasSize.height());
+    MyPaintSurface *surface = mypaint_fixed_tiled_surface_interface(fixed);
+    MyPaintBrush *brush = mypaint_brush_new();
+    mypaint_brush_from_defaults(brush);
+    mypaint_brush_from_string(brush, json.constData());
+    const QColor c(30, 60, 200);
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_H, float(c.hue() / 360.0));
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_S, float(c.saturation() / 255.0));
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_V, float(c.value() / 255.0));
+    const float d = MPHandler::radiusForSize(size, b.minSize, b.maxSize);
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC, std::log(d));
+
+    QElapsedTimer timer;
+    bool first = true;
+    QRect dirty;
+    auto step = [&](QPointF p) {
+        // The same time steps as the glue takes.
+        qint64 ms = 0;
+        if (timer.isValid())
+            ms = timer.restart();
+        else
+            timer.start();
+        const double dtime = first ? 1.0 : (ms == 0 ? 0.1 : ms / 1000.0);
+        first = false;
+        mypaint_surface_begin_atomic(surface);
+        mypaint_brush_stroke_to(brush, surface, float(p.x()), float(p.y()), 1.0f, 0.0f, 0.0f, dtime);
+        MyPaintRectangle roi = {0, 0, 0, 0};
+        mypaint_surface_end_atomic(surface, &roi);
+        dirty |= QRect(roi.x, roi.y, roi.width, roi.height);
+    };
+    QVector<double> us;
+    for (int pass = 0; pass < 2; ++pass) {
+        mypaint_brush_reset(brush);
+        mypaint_brush_new_stroke(brush);
+        first = true;
+        dirty = QRect();
+        us = paced(points, intervalMs, step);
+    }
+    mypaint_brush_unref(brush);
+    mypaint_surface_unref(surface);
+    return us;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"points", "Points per stroke.", "n", "300"});
+    parser.addOption({"interval", "Milliseconds between points.", "ms", "4"});
+    parser.addOption({"size", "Brush size, 1 to 100.", "size", "50"});
+    parser.addOption({"rounds", "Strokes per brush on each side.", "n", "3"});
+    parser.addOption({"brush", "Only this brush type.", "type"});
+    parser.addOption({"full-render", "Also time a full surface render per point (pen only)."});
+    parser.process(app);
+    const int n = std::max(2, parser.value("points").toInt());
+    const int interval = std::max(0, parser.value("interval").toInt());
+    const double size = parser.value("size").toDouble();
+    const int rounds = std::max(1, parser.value("rounds").toInt());
+    const QVector<QPointF> points = strokePoints(n);
+
+    std::printf("%d points, %d ms apart, size %g, %dx%d, %d rounds\n", n, interval, size, canvasSize.width(),
+                canvasSize.height(), rounds);
+    std::printf("%-26s %24s %24s %8s\n", "", "glue (us) med/p90/mean", "bare (us) med/p90/mean", "ratio");
+    QVector<std::pair<QString, Stats>> glueTable;
+    for (const Brush &b : brushes) {
+        if (parser.isSet("brush") && parser.value("brush") != QLatin1String(b.type))
+            continue;
+        QFile f(QString::fromLatin1(b.file));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", b.file);
+            return 1;
+        }
+        const QByteArray json = f.readAll();
+        // Alternating rounds, so that a busy machine weighs on both sides alike.
+        QVector<double> glueUs, bareUs;
+        for (int round = 0; round < rounds; ++round) {
+            glueUs += glueStroke(json, b, size, points, interval, false);
+            bareUs += bareStroke(json, b, size, points, interval);
+        }
+        const Stats glue = stats(glueUs);
+        const Stats bare = stats(bareUs);
+        std::fflush(stdout);
+        std::printf("%-26s %8.1f %7.1f %7.1f %8.1f %7.1f %7.1f %8.2f\n", b.type, glue.median, glue.p90, glue.mean,
+                    bare.median, bare.p90, bare.mean, bare.median > 0 ? glue.median / bare.median : 0.0);
+        std::fflush(stdout);
+        if (parser.isSet("full-render") && qstrcmp(b.type, "pen") == 0) {
+            const Stats full = stats(glueStroke(json, b, size, points, interval, true));
+            std::printf("%-26s %8.1f %7.1f %7.1f\n", "pen, full render a point", full.median, full.p90, full.mean);
+        }
+    }
+    return 0;
+}

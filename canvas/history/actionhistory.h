@@ -1,0 +1,37 @@
+#pragma once
+// Undo and redo states of the layer list of the slide on show.
+
+#include "layers/imagelayer.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+
+#include <vector>
+
+class ActionHistory : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActionHistory(QObject *parent = nullptr);
+
+    void addState(const QList<QPointer<ImageLayer>> &layers);
+    bool historyAction(bool back, QList<QPointer<ImageLayer>> &out);
+    void clear();
+    bool canUndo() const { return m_index > 0; }
+    bool canRedo() const { return m_index < m_states.size() - 1; }
+
+    // For each group of the layer's group stack, oldest first: the positions in
+    // list of that group's members found there, in the group's order.
+    static void groupIndices(QPointer<ImageLayer> layer, std::vector<std::vector<int>> &out,
+                             const QList<QPointer<ImageLayer>> &list);
+
+signals:
+    void historyChanged();
+
+private:
+    QList<QList<QSharedPointer<ImageLayer>>> m_states;
+    int m_index = 0;
+};

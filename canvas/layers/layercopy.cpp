@@ -1,0 +1,61 @@
+#include "layercopy.h"
+
+#include "gallerylayer.h"
+#include "history/actionhistory.h"
+#include "shapelayer.h"
+#include "textlayer.h"
+
+ImageLayer *createLayerLike(const ImageLayer *layer, const QSize &canvasSize)
+{
+    switch (layer->type()) {
+    case ImageLayer::ImageLayerGallery: {
+        const auto *gallery = static_cast<const GalleryLayer *>(layer);
+        return new GalleryLayer(gallery->files(), gallery->size());
+    }
+    case ImageLayer::ImageLayerShape: {
+        const auto *shape = static_cast<const ShapeLayer *>(layer);
+        auto *copy = new ShapeLayer(shape->name(), shape->color(), shape->isFilled(), shape->shapeRect().toRect(),
+                                    shape->points(), shape->lineWidth());
+        if (shape->isFrozen())
+            copy->freeze();
+        return copy;
+    }
+    case ImageLayer::ImageLayerText: {
+        const auto *text = static_cast<const TextLayer *>(layer);
+        return new TextLayer(text->html(), text->imageSize());
+    }
+    default:
+        return new ImageLayer(canvasSize);
+    }
+}
+
+ImageLayer *copyLayer(const ImageLayer *layer, const QSize &canvasSize)
+{
+    ImageLayer *copy = createLayerLike(layer, canvasSize);
+    // Shared until either side paints: QImage copies on write.
+    copy->image() = layer->image();
+    copy->rect() = layer->rect();
+    copy->rotate(layer->angle());
+    copy->updateShapeGeometry();
+    return copy;
+}
+
+void copyGroups(const LayerList &sources, const LayerList &copies)
+{
+    for (int i = 0; i < sources.size() && i < copies.size(); ++i) {
+        if (!copies[i])
+            continue;
+        std::vector<std::vector<int>> groups;
+        ActionHistory::groupIndices(sources[i], groups, sources);
+        for (const std::vector<int> &group : groups) {
+            if (group.empty())
+                continue;
+            LayerList members;
+            for (int index : group) {
+                if (index < copies.size())
+                    members.append(copies[index]);
+            }
+            copies[i]->addGroup(members);
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#include "textlayer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+TextLayer::TextLayer(const QString &html, const QSize &size)
+    : ImageLayer(size)
+    , m_html(html)
+{
+    setType(ImageLayerText);
+    render();
+}
+
+void TextLayer::setHtml(const QString &html)
+{
+    m_html = html;
+    render();
+}
+
+void TextLayer::render()
+{
+    const QRectF r = rect();
+    // The picture now shows the text at this size; a move alone needs no new render.
+    m_lastRect = r;
+    const QSize size = r.toRect().size();
+    if (size.isEmpty()) {
+        image() = QImage();
+        return;
+    }
+    image() = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    image().fill(Qt::transparent);
+
+    QPainter painter(&image());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(0, -5);
+
+    QTextDocument document;
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setDocumentMargin(10);
+    document.setHtml(m_html);
+    document.setTextWidth(r.width());
+
+    // An almost transparent background under every line makes the text's
+    // line boxes count as hits for the layer's click test.
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setBackground(QBrush(QColor(255, 255, 255, 1)));
+    cursor.mergeCharFormat(format);
+
+    document.drawContents(&painter);
+}
+
+void TextLayer::prepare()
+{
+    if (m_shown && (!qFuzzyCompare(rect().width(), m_lastRect.width()) || !qFuzzyCompare(rect().height(), m_lastRect.height())))
+        render();
+}
+
+void TextLayer::draw(QPainter *painter)
+{
+    if (!m_shown)
+        return;
+    prepare();
+    ImageLayer::draw(painter);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A text layer: formatted text rendered into the layer picture, again
+// whenever the layer's size changes.
+
+#include "imagelayer.h"
+
+class TextLayer : public ImageLayer
+{
+    Q_OBJECT
+
+public:
+    TextLayer(const QString &html, const QSize &size);
+
+    QString html() const { return m_html; }
+    void setHtml(const QString &html);
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown) { m_shown = shown; }
+    void render();
+    // Renders again when the layer's size changed since the last render.
+    void prepare();
+
+    void draw(QPainter *painter) override;
+
+private:
+    QString m_html;
+    QRectF m_lastRect;
+    bool m_shown = true;
+};

@@ -1,0 +1,245 @@
+#pragma once
+// The drawing surface of the main window: holds and paints the layers of the
+// slide on show, takes the drawing input, keeps the selection and the undo
+// history. Registered for QML as PaintCanvas 1.0 ("PaintCanvas").
+
+#include "figures/shapedrawer.h"
+#include "history/actionhistory.h"
+#include "layers/imagelayer.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QSharedPointer>
+#include <QSizeF>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+class MPHandler;
+class QQuickItemGrabResult;
+class Ruler;
+struct TouchStrokeContext;
+
+class PaintCanvas : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(double brushSize READ brushSize WRITE setBrushSize NOTIFY brushSizeChanged)
+    Q_PROPERTY(bool selectionMode READ selectionMode WRITE setSelectionMode NOTIFY selectionModeChanged)
+    Q_PROPERTY(int layerGroupState READ layerGroupState WRITE setLayerGroupState NOTIFY layerGroupStateChanged)
+    Q_PROPERTY(int selectedLayersSize READ selectedLayersSize NOTIFY selectedLayersSizeChanged)
+    Q_PROPERTY(QSizeF minSelectionSize READ minSelectionSize NOTIFY minSelectionSizeChanged)
+    Q_PROPERTY(QSizeF maxSelectionSize READ maxSelectionSize NOTIFY maxSelectionSizeChanged)
+    Q_PROPERTY(bool whiteboardMode READ whiteboardMode WRITE setWhiteboardMode)
+    Q_PROPERTY(bool filledShape READ filledShape WRITE setFilledShape)
+    Q_PROPERTY(QString selectedShape READ selectedShape WRITE setSelectedShape)
+    Q_PROPERTY(bool isHistoryBack READ isHistoryBack NOTIFY historyChanged)
+    Q_PROPERTY(bool isHistoryForward READ isHistoryForward NOTIFY historyChanged)
+    Q_PROPERTY(QUrl galleryDir READ galleryDir WRITE setGalleryDir NOTIFY galleryDirChanged)
+    Q_PROPERTY(int touchNum READ touchNum NOTIFY touchNumChanged)
+    Q_PROPERTY(int lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
+    Q_PROPERTY(bool isSelectedTextLayer READ isSelectedTextLayer NOTIFY selectedLayerChanged)
+    Q_PROPERTY(bool selectorDisabled READ selectorDisabled WRITE setSelectorDisabled NOTIFY selectorDisabledChanged)
+
+public:
+    enum LayerGroupState {
+        LayerGroupDisabled = 0,
+        LayerGroupUngrouped = 1,
+        LayerGroupGrouped = 2
+    };
+    Q_ENUM(LayerGroupState)
+
+    explicit PaintCanvas(QQuickItem *parent = nullptr);
+    ~PaintCanvas() override;
+
+    QColor color() const { return m_color; }
+    double brushSize() const { return m_brushSize; }
+    bool selectionMode() const { return m_selectionMode; }
+    int layerGroupState() const;
+    int selectedLayersSize() const { return m_selectedLayers.size(); }
+    QSizeF minSelectionSize() const { return m_minSelectionSize; }
+    QSizeF maxSelectionSize() const { return m_maxSelectionSize; }
+    bool whiteboardMode() const { return m_whiteboardMode; }
+    bool filledShape() const { return m_filledShape; }
+    QString selectedShape() const { return m_selectedShape; }
+    bool isHistoryBack() const { return m_history.canUndo(); }
+    bool isHistoryForward() const { return m_history.canRedo(); }
+    QUrl galleryDir() const { return m_galleryDir; }
+    int touchNum() const { return m_touchContexts.size(); }
+    int lineWidth() const { return m_lineWidth; }
+    bool isSelectedTextLayer() const;
+    bool selectorDisabled() const { return m_selectorDisabled; }
+
+    // The slide list's side: show a slide, hand back its live layers.
+    void loadSlide(const QList<QPointer<ImageLayer>> &layers, QUrl background, int slideId);
+    QList<QPointer<ImageLayer>> &layers() { return m_layers; }
+    QUrl backgroundImage() const { return m_backgroundUrl; }
+
+    // Shared by the tools.
+    void closeDrawingLayer();
+    void updateSelection();
+    QPointer<ImageLayer> createLayerLike(QPointer<ImageLayer> layer);
+    QSize canvasSize() const;
+
+    // Strokes.
+    void commitStroke(QImage stroke, QPointer<ImageLayer> target);
+    void stampEraser(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last);
+    void eraseLine(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last);
+    void addDrawingLayer();
+
+    // Fill and colour picker.
+    void fillAt(QPoint point);
+    void pickColor(QPoint point);
+
+    // Figure tool.
+    void snapToAnchor(QPoint &point);
+    QPointF snap45(QLineF line) const;
+    void previewShape(QPoint point, QImage &image, QPoint start);
+    void finishShape(QPoint point, QPoint start);
+
+    const QList<QPointer<ImageLayer>> &selectedLayers() const { return m_selectedLayers; }
+    const QImage &background() const { return m_background; }
+
+    void componentComplete() override;
+    void paint(QPainter *painter) override;
+
+signals:
+    void colorChanged(QColor newColor);
+    void selectionModeChanged(bool mode);
+    void brushSizeChanged(double brushSize);
+    void layersSelected(QRectF bbox, double angle);
+    void layerGroupStateChanged();
+    void selectedLayersSizeChanged();
+    void minSelectionSizeChanged();
+    void maxSelectionSizeChanged();
+    void backgroundImageSet(const QUrl &path);
+    void touchHold(QPointF pos);
+    void historyChanged();
+    void galleryDirChanged(QUrl galleryDir);
+    void showTextWindow(QString text, QString id, QRectF size, double rotation);
+    void startPrintSlides();
+    void startPrintPdf(QUrl outPath, bool printOnlyCurrentPage);
+    void startSaveAsImage(QUrl outPath, bool printOnlyCurrentPage);
+    void touchNumChanged(int touchNum);
+    void touchPosChanged(int touchId, QPointF newPos);
+    void lineWidthChanged(int lineWidth);
+    void selectedLayerChanged();
+    void selectorDisabledChanged(bool selectorDisabled);
+
+public slots:
+    void setColor(QColor color);
+    void setBrushSize(double brushSize);
+    void setSelectionMode(bool selectionMode);
+    void updateSelectedLayersRect(QRectF newRect);
+    void rotateSelectedLayersRect(double angle, QPointF center);
+    void deleteSelectedLayers();
+    void selectedLayersChangeZ(bool toFront);
+    void duplicateSelectedLayers();
+    void mirrorSelectedLayers();
+    void makeLayersCopy(QList<QPointer<ImageLayer>> &newLayers);
+    void takeDesktopScreenshot(QRectF roi);
+    void addScreenshot(QQuickItemGrabResult *result, QRectF roi = QRectF(), QPoint pos = QPoint(), bool isMirrored = false);
+    void addTextLayer(QString htmlText, QRectF roi, QString layerId);
+    void showTextLayer(QString layerId);
+    void selectLayersByRect(QRectF rect, bool isMulti);
+    void selectedLayersDoubleClick();
+    void setActiveTool(QString id);
+    void setLayerGroupState(int state);
+    void setBackgroundImage(QUrl path);
+    void setWhiteboardMode(bool enable);
+    void setFilledShape(bool fill);
+    void setSelectedShape(QString id);
+    void historyAction(bool back);
+    void saveSelectedLayersAsImage();
+    void setGalleryDir(QUrl galleryDir);
+    void updateGalleryImage();
+    void endTransform();
+    void createShapeFromAI(int type, QVariantList shape);
+    void setLineWidth(int lineWidth);
+    void setBrushFromFile(QString path, double minSize, double maxSize);
+    void setBackground(int type, QColor color);
+    void lockingSelectedLayers(bool locking);
+    bool selectedLayersIsLock();
+    void setSelectorDisabled(bool selectorDisabled);
+    void addImages(QList<QUrl> list);
+    void addGallery(QList<QUrl> list);
+    void loupeMouseEvent(double x, double y, int type, QRectF loupeArea);
+    void clearSlide(bool addToHistory = true);
+    int getPressedGalleryPlayButtonId(int x, int y);
+    QRectF getGalleryPlayButtonRect(int id);
+    void pressGalleryPlayButton(int id, bool state);
+    QStringList getGalleryFiles(int id);
+    void compassPaint(QPointF center, QPointF drawPoint, QPointF oldPoint);
+    void compassPaintStop();
+    void compassPaintEnd();
+    bool isSelectedGalleryLayer();
+    bool isSelectedSquareShape();
+    bool hasLayersAboveSelection(QPointF point);
+    int touchIdFromIndex(int id);
+    void setTempDirectory(QString path);
+    QImage selectedLayer();
+    void replaceSelectedLayer(QImage image);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void touchEvent(QTouchEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void paintLayers(QPainter *painter, const LayerList &layers) const;
+    // Reads a background picture; true when it could be read.
+    bool readBackground(const QUrl &url);
+    void clearBackground();
+    void clearSelectionQuietly();
+    void enterSelectionMode();
+    QStringList pictureFiles(const QList<QUrl> &list) const;
+    void centreLayer(ImageLayer *layer) const;
+
+    bool m_pressed = false;
+    bool m_compassDrawing = false;
+    QList<QPointer<ImageLayer>> m_layers;
+    QList<QPointer<ImageLayer>> m_selectedLayers;
+    QImage m_strokeImage;
+    QRect m_dirtyRect;
+    QImage m_compassImage;
+    QMap<int, QSharedPointer<TouchStrokeContext>> m_touchContexts;
+    QImage m_eraserMask;
+    QPoint m_lastPoint;
+    double m_brushSize = 50;
+    double m_brushMinSize = 0;
+    double m_brushMaxSize = 0;
+    QColor m_color = QColor(0, 0, 0);
+    QImage m_background;
+    QUrl m_backgroundUrl;
+    bool m_eraser = false;
+    bool m_selectionMode = false;
+    bool m_whiteboardMode = true;
+    bool m_filledShape = false;
+    QRectF m_selectionRect;
+    QString m_activeTool;
+    QString m_selectedShape;
+    QSizeF m_minSelectionSize = QSizeF(100, 100);
+    QSizeF m_maxSelectionSize = QSizeF(100, 100);
+    ShapeDrawer m_shapeDrawer;
+    Ruler *m_ruler = nullptr;
+    ActionHistory m_history;
+    QUrl m_galleryDir;
+    bool m_transformed = false;
+    QList<QPair<QPointer<ImageLayer>, QPoint>> m_figureAnchors;
+    QPointer<ImageLayer> m_compassLayer;
+    int m_lineWidth = 1;
+    QSharedPointer<MPHandler> m_engine;
+    QByteArray m_brushData;
+    QString m_tempDir;
+    int m_slideId = 0;
+    bool m_rulerSnap = false;
+    bool m_selectorDisabled = false;
+};

@@ -1,0 +1,45 @@
+#include "qmlregistration.h"
+
+#include "pages/lirracustomtest.h"
+#include "pages/lirraemptytest.h"
+#include "pages/lirramainpage.h"
+#include "pages/lirramultitest.h"
+#include "pages/lirrasingletest.h"
+#include "pages/lirratesttype.h"
+#include "pages/lirratexttest.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace lirra {
+
+void registerQmlTypes()
+{
+    qRegisterMetaType<LirraCustomTest *>("LirraCustomTest*");
+    qRegisterMetaType<QList<int>>("QList<int>");
+    const char *uri = "LirraTest";
+    qmlRegisterUncreatableType<LirraTestType>(uri, 1, 0, "TestType", QStringLiteral("Cannot create TestType in QML"));
+    qmlRegisterUncreatableType<LirraResourceType>(uri, 1, 0, "EmptyType", QStringLiteral("Cannot create EmptyType in QML"));
+    qmlRegisterType<LirraCustomTest>(uri, 1, 0, "LirraCustomTest");
+    qmlRegisterType<LirraMainPage>(uri, 1, 0, "MainPage");
+    qmlRegisterType<LirraSingleTest>(uri, 1, 0, "SingleTest");
+    qmlRegisterType<LirraMultiTest>(uri, 1, 0, "MultiTest");
+    qmlRegisterType<LirraTextTest>(uri, 1, 0, "TextTest");
+    qmlRegisterType<LirraEmptyTest>(uri, 1, 0, "EmptyTest");
+    // The colour wheel joins the module with the picture library's screens.
+}
+
+void setContextProperties(QQmlContext *context, const ContextObjects &objects)
+{
+    // Objects not built yet are published as null so that the screens can
+    // test for them.
+    context->setContextProperty(QStringLiteral("pageModel"), objects.pageModel);
+    context->setContextProperty(QStringLiteral("gallery"), objects.gallery);
+    context->setContextProperty(QStringLiteral("fonts"), objects.fonts);
+    context->setContextProperty(QStringLiteral("projectManager"), objects.projectManager);
+    context->setContextProperty(QStringLiteral("imagesRoot"), objects.imagesRoot);
+    context->setContextProperty(QStringLiteral("updater"), objects.updater);
+    context->setContextProperty(QStringLiteral("wvk"), objects.wvk);
+}
+
+} // namespace lirra

@@ -1,0 +1,538 @@
+#include "lirrapagemodel.h"
+
+#include "pages/lirraemptytest.h"
+#include "pages/lirramainpage.h"
+#include "pages/lirramultitest.h"
+#include "pages/lirrasingletest.h"
+#include "pages/lirratexttest.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QUrl>
+#include <exception>
+
+const QList<int> &LirraPageModel::defaultGrades()
+{
+    static const QList<int> grades{87, 66, 42, 2, 0};
+    return grades;
+}
+
+LirraPageModel::LirraPageModel(QObject *parent)
+    : QAbstractListModel(parent)
+    , m_mainPage(new LirraMainPage(this))
+    , m_currentTest(m_mainPage)
+{
+}
+
+LirraPageModel::~LirraPageModel() = default;
+
+int LirraPageModel::rowCount(const QModelIndex &parent) const
+{
+    // A list: items have no children.
+    return parent.isValid() ? 0 : m_pages.size();
+}
+
+QVariant LirraPageModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_pages.size() || role != TestDisplayRole)
+        return QVariant();
+    return m_pages.at(index.row())->type();
+}
+
+QHash<int, QByteArray> LirraPageModel::roleNames() const
+{
+    return {{TestDisplayRole, "TestDisplayRole"}};
+}
+
+LirraCustomTest *LirraPageModel::currentTest() const
+{
+    return m_currentTest.data();
+}
+
+LirraCustomTest *LirraPageModel::itemByIndex(int aIndex) const
+{
+    if (aIndex == -1)
+        return m_mainPage;
+    if (aIndex >= 0 && aIndex < m_pages.size())
+        return m_pages.at(aIndex);
+    return nullptr;
+}
+
+LirraSingleTest *LirraPageModel::castToSingleTest(LirraCustomTest *aObject) const
+{
+    return qobject_cast<LirraSingleTest *>(aObject);
+}
+
+LirraEmptyTest *LirraPageModel::castToEmptyTest(LirraCustomTest *aObject) const
+{
+    return qobject_cast<LirraEmptyTest *>(aObject);
+}
+
+LirraTextTest *LirraPageModel::castToTextTest(LirraCustomTest *aObject) const
+{
+    return qobject_cast<LirraTextTest *>(aObject);
+}
+
+LirraMultiTest *LirraPageModel::castToMultiTest(LirraCustomTest *aObject) const
+{
+    return qobject_cast<LirraMultiTest *>(aObject);
+}
+
+LirraCustomTest *LirraPageModel::createPage(int aType, const QDomElement &aElement, QObject *aParent) const
+{
+    switch (aType) {
+    case LirraTestType::Empty: return new LirraEmptyTest(m_projectPath, aElement, aParent);
+    case LirraTestType::Text: return new LirraTextTest(m_projectPath, aElement, aParent);
+    case LirraTestType::Multi: return new LirraMultiTest(m_projectPath, aElement, aParent);
+    case LirraTestType::Single:
+    default: return new LirraSingleTest(m_projectPath, aElement, aParent);
+    }
+}
+
+void LirraPageModel::setCountPages(int aCount)
+{
+    m_countPages = aCount;
+    emit countPagesChanged();
+}
+
+QString LirraPageModel::previewFile(const QString &aPreviewUuid, bool aPlayer) const
+{
+    return m_projectPath + QStringLiteral("/preview/")
+        + (aPlayer ? QStringLiteral("player/") : QStringLiteral("editor/")) + aPreviewUuid
+        + QStringLiteral(".jpg");
+}
+
+void LirraPageModel::removePreviews(const LirraCustomTest *aPage) const
+{
+    if (m_projectPath.isEmpty())
+        return;
+    qDebug() << "remove editor preview: " << QFile::remove(previewFile(aPage->previewUuid(), false));
+    qDebug() << "remove player preview: " << QFile::remove(previewFile(aPage->previewUuid(), true));
+}
+
+int LirraPageModel::indexOfUuid(const QString &aPreviewUuid) const
+{
+    if (m_mainPage->previewUuid() == aPreviewUuid)
+        return -1;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (m_pages.at(i)->previewUuid() == aPreviewUuid)
+            return i;
+    }
+    return -2;
+}
+
+void LirraPageModel::dropPages(bool aKeepMedia)
+{
+    const QList<LirraCustomTest *> old = m_pages;
+    m_pages.clear();
+    if (m_currentTest != m_mainPage) {
+        m_currentTestIndex = -1;
+        m_currentTest = m_mainPage;
+        emit currentTestIndexChanged(m_currentTestIndex);
+        emit currentTestChanged(m_currentTest);
+    }
+    for (LirraCustomTest *page : old) {
+        if (aKeepMedia) {
+            page->detachFromProject();
+        } else {
+            removePreviews(page);
+        }
+        page->deleteLater();
+    }
+}
+
+void LirraPageModel::append()
+{
+    const int n = m_pages.size();
+    beginInsertRows(QModelIndex(), n, n);
+    int type = m_pages.isEmpty() ? int(LirraTestType::Main) : m_pages.last()->type();
+    if (type == LirraTestType::Main)
+        type = LirraTestType::Single;
+    // Pages are the model's children: QML must never take them over.
+    m_pages.append(createPage(type, QDomElement(), this));
+    endInsertRows();
+    setCountPages(m_pages.size());
+}
+
+void LirraPageModel::clone(int aIndex)
+{
+    if (aIndex < 0 || aIndex >= m_pages.size())
+        return;
+    LirraCustomTest *source = m_pages.at(aIndex);
+    beginInsertRows(QModelIndex(), aIndex + 1, aIndex + 1);
+    LirraCustomTest *copy = createPage(source->type(), QDomElement(), this);
+    m_pages.insert(aIndex + 1, copy);
+    source->clone(copy);
+    endInsertRows();
+    setCountPages(m_pages.size());
+    setCurrentTestIndex(aIndex + 1);
+}
+
+void LirraPageModel::move(int aFromIndex, int aToIndex)
+{
+    qDebug() << "called move";
+    if (aFromIndex < 0 || aFromIndex >= m_pages.size() || aToIndex < 0 || aToIndex >= m_pages.size())
+        return;
+    const int destination = aFromIndex < aToIndex ? aToIndex + 1 : aToIndex;
+    if (!beginMoveRows(QModelIndex(), aFromIndex, aFromIndex, QModelIndex(), destination))
+        return;
+    m_pages.move(aFromIndex, aToIndex);
+    endMoveRows();
+}
+
+void LirraPageModel::remove(int aIndex)
+{
+    if (aIndex < 0 || aIndex >= m_pages.size())
+        return;
+    try {
+        qDebug() << "called remove" << aIndex;
+        beginRemoveRows(QModelIndex(), aIndex, aIndex);
+        setCurrentTestIndex(aIndex - 1);
+        LirraCustomTest *page = m_pages.at(aIndex);
+        removePreviews(page);
+        page->deleteLater();
+        m_pages.removeAt(aIndex);
+        endRemoveRows();
+        setCountPages(m_pages.size());
+    } catch (const std::exception &e) {
+        qFatal("Removing was't succesfull: %s", e.what());
+    }
+}
+
+void LirraPageModel::changeTestType(int aIndex, int aType)
+{
+    if (aIndex < 0 || aIndex >= m_pages.size() || m_pages.at(aIndex)->type() == aType)
+        return;
+    if (aType != LirraTestType::Empty && aType != LirraTestType::Text && aType != LirraTestType::Single
+        && aType != LirraTestType::Multi)
+        return;
+    LirraCustomTest *old = m_pages.at(aIndex);
+    LirraCustomTest *page = createPage(aType, QDomElement(), this);
+    beginRemoveRows(QModelIndex(), aIndex, aIndex);
+    old->clone(page);
+    m_pages.removeAt(aIndex);
+    removePreviews(old);
+    endRemoveRows();
+    beginInsertRows(QModelIndex(), aIndex, aIndex);
+    m_pages.insert(aIndex, page);
+    endInsertRows();
+    m_currentTest = page;
+    emit currentTestChanged(page);
+    // Gone once QML has let go of it.
+    old->deleteLater();
+}
+
+void LirraPageModel::clear(int aIndex)
+{
+    qDebug() << "clear" << aIndex;
+    if (aIndex == -1) {
+        m_mainPage->clear();
+        return;
+    }
+    if (aIndex < 0 || aIndex >= m_pages.size())
+        return;
+    beginResetModel();
+    LirraCustomTest *old = m_pages.at(aIndex);
+    LirraCustomTest *page = createPage(LirraTestType::Empty, QDomElement(), this);
+    m_pages[aIndex] = page;
+    removePreviews(old);
+    endResetModel();
+    if (m_currentTestIndex != aIndex) {
+        m_currentTestIndex = aIndex;
+        emit currentTestIndexChanged(aIndex);
+    }
+    m_currentTest = page;
+    emit currentTestChanged(page);
+    old->deleteLater();
+}
+
+void LirraPageModel::clear()
+{
+    qDebug() << "!!clear project!!";
+    dropPages(false);
+    m_mainPage->clear();
+    setShuffle(true);
+    setShowResult(true);
+    setSaveResult(false);
+    setGrades(defaultGrades());
+    setCountPages(0);
+}
+
+void LirraPageModel::setCurrentTestIndex(int aIndex)
+{
+    if (aIndex == -1) {
+        m_currentTest = m_mainPage;
+    } else if (aIndex >= 0 && aIndex < m_pages.size()) {
+        m_currentTest = m_pages.at(aIndex);
+    } else {
+        return;
+    }
+    m_currentTestIndex = aIndex;
+    emit currentTestIndexChanged(aIndex);
+    emit currentTestChanged(m_currentTest);
+}
+
+void LirraPageModel::nextPage()
+{
+    setCurrentTestIndex(m_currentTestIndex + 1);
+}
+
+void LirraPageModel::prevPage()
+{
+    setCurrentTestIndex(m_currentTestIndex - 1);
+}
+
+bool LirraPageModel::hasAllAnsweres() const
+{
+    for (LirraCustomTest *page : m_pages) {
+        if (!page->hasAnswer())
+            return false;
+    }
+    return true;
+}
+
+bool LirraPageModel::readyStart() const
+{
+    if (!m_mainPage->filled() || m_pages.isEmpty())
+        return false;
+    for (LirraCustomTest *page : m_pages) {
+        if (!page->filled())
+            return false;
+    }
+    return true;
+}
+
+void LirraPageModel::changeProject(QString aPath)
+{
+    m_projectPath = aPath;
+    m_mainPage->setProjectPath(aPath);
+    // The pages' files went with the previous working folder, or now belong
+    // to the test that is read in: the old page objects must not touch them.
+    dropPages(true);
+    parseXml(m_projectPath + QStringLiteral("/config.xml"));
+}
+
+void LirraPageModel::setPlayer(bool aPlayer)
+{
+    if (m_player == aPlayer)
+        return;
+    m_player = aPlayer;
+    if (m_player) {
+        for (LirraCustomTest *page : qAsConst(m_pages)) {
+            page->setHasAnswer(false);
+            page->shuffle(m_shuffle);
+            if (auto *text = qobject_cast<LirraTextTest *>(page))
+                text->clearEmptyAnsweres();
+        }
+        if (!m_pages.isEmpty())
+            setCurrentTestIndex(-1);
+    } else {
+        for (LirraCustomTest *page : qAsConst(m_pages))
+            page->shuffle(false);
+    }
+    emit playerChanged(m_player);
+}
+
+void LirraPageModel::setEditable(bool aEditable)
+{
+    if (m_editable == aEditable)
+        return;
+    m_editable = aEditable;
+    emit editableChanged(aEditable);
+}
+
+void LirraPageModel::setResult(bool aResult)
+{
+    if (m_result == aResult)
+        return;
+    m_result = aResult;
+    emit resultChanged(aResult);
+}
+
+void LirraPageModel::setShowResult(bool aShowResult)
+{
+    if (m_showResult == aShowResult)
+        return;
+    m_showResult = aShowResult;
+    emit showResultChanged(aShowResult);
+}
+
+void LirraPageModel::setShuffle(bool aShuffle)
+{
+    if (m_shuffle == aShuffle)
+        return;
+    m_shuffle = aShuffle;
+    emit shuffleChanged(aShuffle);
+}
+
+void LirraPageModel::setSaveResult(bool aSaveResult)
+{
+    if (m_saveResult == aSaveResult)
+        return;
+    m_saveResult = aSaveResult;
+    emit saveResultChanged(aSaveResult);
+}
+
+void LirraPageModel::setGrades(QList<int> aGrades)
+{
+    if (m_grades == aGrades)
+        return;
+    m_grades = aGrades;
+    emit gradesChanged(m_grades);
+}
+
+void LirraPageModel::setGrade(int aIndex, int aGrade)
+{
+    if (aIndex < 0 || aIndex >= 5 || aIndex >= m_grades.size())
+        return;
+    qDebug() << "set grade" << aIndex << aGrade;
+    m_grades[aIndex] = aGrade;
+}
+
+LirraPageModel::Score LirraPageModel::score() const
+{
+    int total = 0;
+    int scored = 0;
+    for (LirraCustomTest *page : m_pages) {
+        if (page->type() == LirraTestType::Empty)
+            continue;
+        if (auto *text = qobject_cast<LirraTextTest *>(page)) {
+            if (text->isQuestionnaire())
+                continue;
+        }
+        total += page->weight();
+        if (page->passedTest())
+            scored += page->weight();
+    }
+    int percent = 0;
+    if (total != 0) {
+        // Single precision, step by step: 29 of 100 must give 29, not 28.
+        const float ratio = float(scored) / float(total);
+        const float hundredths = ratio * 100.0f;
+        percent = int(hundredths);
+    }
+    if (percent <= 0)
+        return {0, 1};
+    for (int i = 0; i < m_grades.size(); ++i) {
+        if (percent >= m_grades.at(i))
+            return {percent, qMax(1, 5 - i)}; // a longer list never goes below 1
+    }
+    return {percent, 1};
+}
+
+void LirraPageModel::calcResult()
+{
+    const Score result = score();
+    emit calculatedResult(result.percent, result.grade);
+}
+
+void LirraPageModel::printResult(int aResult, int aGrade)
+{
+    // The result report is written by the report builder, which is not part
+    // of the program yet.
+    qInfo() << "result report not written yet:" << aResult << aGrade;
+}
+
+QString LirraPageModel::savePreview(QImage aPreview)
+{
+    if (!m_currentTest)
+        return QString();
+    return savePreview(aPreview, m_currentTest->previewUuid(), m_player);
+}
+
+QString LirraPageModel::savePreview(QImage aPreview, QString aPreviewUuid, bool aPlayer)
+{
+    const int index = indexOfUuid(aPreviewUuid);
+    if (index < -1 || m_projectPath.isEmpty()) {
+        qInfo() << "The file of preview wasn't saved";
+        return QString();
+    }
+    const QString file = previewFile(aPreviewUuid, aPlayer);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QImage picture = (aPlayer && index == -1)
+        ? aPreview
+        : aPreview.scaledToWidth(300, Qt::SmoothTransformation);
+    if (picture.isNull() || !picture.save(file)) {
+        qInfo() << "The file of preview wasn't saved";
+        return QString();
+    }
+    emit showPreviewImage(index, file);
+    return file;
+}
+
+QString LirraPageModel::getPreview(int aId) const
+{
+    const LirraCustomTest *page = itemByIndex(aId);
+    if (!page || m_projectPath.isEmpty())
+        return QString();
+    const QString file = previewFile(page->previewUuid(), m_player);
+    if (!QFileInfo::exists(file))
+        return QString();
+    return QUrl::fromLocalFile(file).toString();
+}
+
+void LirraPageModel::clearPreviewDir(QString name)
+{
+    if (m_projectPath.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1String("..")))
+        return;
+    QDir folder(m_projectPath + QStringLiteral("/preview/") + name);
+    const QStringList files = folder.entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    for (const QString &file : files)
+        folder.remove(file);
+}
+
+bool LirraPageModel::checkFileSize(QString aUrl) const
+{
+    const QString path = aUrl.startsWith(QLatin1String("file:")) ? QUrl(aUrl).toLocalFile() : aUrl;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    qDebug() << "limit file size:" << m_limitSoundSize;
+    qDebug() << "file size:" << info.size();
+    return info.size() < m_limitSoundSize;
+}
+
+void LirraPageModel::paintPreviews(QPrinter *aPrinter, const QSize &aScreenSize) const
+{
+    QPainter painter(aPrinter);
+    const QRect page = aPrinter->pageRect(QPrinter::DevicePixel).toRect();
+    const QRect paper = aPrinter->paperRect(QPrinter::DevicePixel).toRect();
+    const double scale = qMin(double(page.width()) / aScreenSize.width(),
+                              double(page.height()) / aScreenSize.height());
+    painter.translate(page.width() / 2 + paper.x(), page.height() / 2 + paper.y());
+    painter.scale(scale, scale);
+    painter.translate(-aScreenSize.width() / 2, -aScreenSize.height() / 2);
+    QList<const LirraCustomTest *> all{m_mainPage};
+    for (const LirraCustomTest *item : m_pages)
+        all.append(item);
+    for (int i = 0; i < all.size(); ++i) {
+        if (i > 0)
+            aPrinter->newPage();
+        const QImage preview(previewFile(all.at(i)->previewUuid(), false));
+        if (preview.isNull())
+            continue;
+        // The previews are small; each fills the screen-sized area it stands for.
+        const QSize fitted = preview.size().scaled(aScreenSize, Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint(0, 0), fitted), preview);
+    }
+    painter.end();
+}
+
+void LirraPageModel::print()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    paintPreviews(&printer, screen ? screen->size() : QSize(1920, 1080));
+}

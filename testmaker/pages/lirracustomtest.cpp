@@ -1,0 +1,469 @@
+#include "lirracustomtest.h"
+
+#include "media/lirravideoloader.h"
+#include "media/soundconverter.h"
+#include "mediapaths.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUuid>
+
+namespace {
+
+struct PatternName { const char *value; const char *type; };
+const PatternName kPatterns[] = {
+    {"-1", "none"}, {"1", "cell1"}, {"2", "line1"}, {"3", "cell2"}, {"4", "line2"},
+};
+
+QString newFileStem()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+LirraCustomTest::LirraCustomTest(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    init();
+}
+
+LirraCustomTest::LirraCustomTest(int aType, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_testType(aType)
+{
+    init();
+}
+
+LirraCustomTest::LirraCustomTest(int aType, const QString &aProjectPath, const QDomElement &aElement,
+                                 QObject *parent)
+    : QAbstractListModel(parent)
+    , m_testType(aType)
+{
+    init();
+    if (!aProjectPath.isEmpty()) {
+        m_projectPath = withoutTrailingSlash(aProjectPath);
+        qDebug() << "new project" << m_projectPath;
+        QDir().mkpath(contentFolder());
+    }
+    if (!aElement.isNull())
+        LirraCustomTest::readXml(aElement);
+}
+
+void LirraCustomTest::init()
+{
+    m_uuid = QUuid::createUuid().toString(QUuid::WithBraces);
+    m_videoLoader = new LirraVideoLoader(this);
+    connect(m_videoLoader, &LirraVideoLoader::loadedVideo, this, &LirraCustomTest::setVideo);
+    connect(m_videoLoader, &LirraVideoLoader::loadedThumbnail, this, &LirraCustomTest::setTumbnail);
+}
+
+LirraCustomTest::~LirraCustomTest()
+{
+    if (m_projectPath.isEmpty())
+        return;
+    const bool removed = mediapaths::removeFolderInside(m_projectPath + QStringLiteral("/content"),
+                                                        contentFolder());
+    qDebug() << "remove " + m_uuid + ":" << removed;
+}
+
+QString LirraCustomTest::contentFolder() const
+{
+    return m_projectPath + QStringLiteral("/content/") + m_uuid;
+}
+
+void LirraCustomTest::setProjectPath(const QString &aProjectPath)
+{
+    const QString path = withoutTrailingSlash(aProjectPath);
+    if (path == m_projectPath)
+        return;
+    qDebug() << "new project" << path;
+    m_projectPath = path;
+    if (!m_projectPath.isEmpty())
+        QDir().mkpath(contentFolder());
+}
+
+void LirraCustomTest::detachFromProject()
+{
+    m_projectPath.clear();
+}
+
+int LirraCustomTest::rowCount(const QModelIndex &) const
+{
+    return 0;
+}
+
+QVariant LirraCustomTest::data(const QModelIndex &, int) const
+{
+    return QVariant();
+}
+
+QString LirraCustomTest::storedPath(const QString &aFullPath) const
+{
+    return mediapaths::toStored(m_projectPath, aFullPath);
+}
+
+QString LirraCustomTest::acceptStoredPath(const QString &aStored, const char *aWhat) const
+{
+    const QString full = mediapaths::resolveStored(m_projectPath, aStored);
+    if (full.isEmpty())
+        qInfo() << "refused" << aWhat << "path" << aStored;
+    return full;
+}
+
+bool LirraCustomTest::removeOwnFile(const QString &aPath) const
+{
+    if (aPath.isEmpty() || m_projectPath.isEmpty())
+        return false;
+    return mediapaths::removeFileInside(contentFolder(), aPath);
+}
+
+QString LirraCustomTest::copyIntoContent(const QString &aSource, const QString &aFileName) const
+{
+    if (m_projectPath.isEmpty())
+        return QString();
+    QDir().mkpath(contentFolder());
+    const QString target = contentFolder() + QLatin1Char('/') + aFileName;
+    if (!QFile::copy(aSource, target))
+        return QString();
+    return target;
+}
+
+void LirraCustomTest::readXml(const QDomElement &aElement)
+{
+    const QString storedUuid = aElement.attribute(QStringLiteral("uuid"), m_uuid);
+    if (storedUuid != m_uuid) {
+        if (mediapaths::isBracedUuid(storedUuid)) {
+            qDebug() << "parse xml -> remove" << m_uuid << "new uuid" << storedUuid;
+            if (!m_projectPath.isEmpty()) {
+                // Only the folder made for the fresh identity, and only while
+                // it is empty: a reused page may have been given a folder
+                // that another page of the file owns.
+                const bool removed = QDir().rmdir(contentFolder());
+                qDebug() << "removing" << removed;
+            }
+            m_uuid = storedUuid;
+            if (!m_projectPath.isEmpty())
+                QDir().mkpath(contentFolder());
+        } else {
+            qInfo() << "refused page uuid" << storedUuid << "kept" << m_uuid;
+        }
+    }
+
+    for (QDomElement child = aElement.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == QLatin1String("image")) {
+            const QString path = acceptStoredPath(child.attribute(QStringLiteral("path")), "picture");
+            if (!path.isEmpty())
+                m_picture.append(path);
+            emit pictureChanged(m_picture);
+        } else if (tag == QLatin1String("img_gallery")) {
+            QStringList pictures;
+            for (QDomElement item = child.firstChildElement(); !item.isNull();
+                 item = item.nextSiblingElement()) {
+                const QString path = acceptStoredPath(item.attribute(QStringLiteral("path")), "picture");
+                if (!path.isEmpty())
+                    pictures.append(path);
+            }
+            m_picture = pictures;
+            emit pictureChanged(m_picture);
+        } else if (tag == QLatin1String("video")) {
+            setSourceVideo(child.attribute(QStringLiteral("path")));
+        } else if (tag == QLatin1String("sound")) {
+            const QString path = acceptStoredPath(child.attribute(QStringLiteral("path")), "sound");
+            if (!path.isEmpty()) {
+                m_sound = path;
+                emit soundChanged(m_sound);
+            }
+        } else if (tag == QLatin1String("background")) {
+            readBackgroundElement(child);
+        }
+    }
+    beginResetModel();
+    endResetModel();
+}
+
+void LirraCustomTest::readBackgroundElement(const QDomElement &aElement)
+{
+    const QString type = aElement.attribute(QStringLiteral("type"));
+    for (const PatternName &pattern : kPatterns) {
+        if (type == QLatin1String(pattern.type))
+            m_background = QString::fromLatin1(pattern.value);
+    }
+    if (aElement.hasAttribute(QStringLiteral("path"))) {
+        const QString path = acceptStoredPath(aElement.attribute(QStringLiteral("path")), "background");
+        if (!path.isEmpty())
+            m_background = path;
+    }
+    if (aElement.hasAttribute(QStringLiteral("color")))
+        m_backgroundColor = QColor(aElement.attribute(QStringLiteral("color")));
+    emit backgroundChanged(m_background);
+    emit backgroundColorChanged(m_backgroundColor);
+}
+
+QDomElement LirraCustomTest::writeBackgroundElement(QDomDocument &aDocument) const
+{
+    qDebug() << "save background" << m_background;
+    QDomElement element = aDocument.createElement(QStringLiteral("background"));
+    if (m_background.size() > 2) {
+        const QString stored = storedPath(m_background);
+        if (!stored.isEmpty())
+            element.setAttribute(QStringLiteral("path"), stored);
+    } else {
+        const QString value = m_background.isEmpty() ? QStringLiteral("-1") : m_background;
+        for (const PatternName &pattern : kPatterns) {
+            if (value == QLatin1String(pattern.value))
+                element.setAttribute(QStringLiteral("type"), QString::fromLatin1(pattern.type));
+        }
+    }
+    element.setAttribute(QStringLiteral("color"), m_backgroundColor.name());
+    return element;
+}
+
+QDomElement LirraCustomTest::writePictureElement(QDomDocument &aDocument) const
+{
+    QStringList stored;
+    for (const QString &picture : m_picture) {
+        const QString path = storedPath(picture);
+        if (!path.isEmpty())
+            stored.append(path);
+    }
+    if (stored.size() == 1) {
+        QDomElement image = aDocument.createElement(QStringLiteral("image"));
+        image.setAttribute(QStringLiteral("path"), stored.first());
+        return image;
+    }
+    if (stored.size() > 1) {
+        QDomElement gallery = aDocument.createElement(QStringLiteral("img_gallery"));
+        for (const QString &path : stored) {
+            QDomElement image = aDocument.createElement(QStringLiteral("image"));
+            image.setAttribute(QStringLiteral("path"), path);
+            gallery.appendChild(image);
+        }
+        return gallery;
+    }
+    return QDomElement();
+}
+
+QDomElement LirraCustomTest::writeSoundElement(QDomDocument &aDocument) const
+{
+    const QString stored = storedPath(m_sound);
+    if (stored.isEmpty())
+        return QDomElement();
+    QDomElement sound = aDocument.createElement(QStringLiteral("sound"));
+    sound.setAttribute(QStringLiteral("path"), stored);
+    return sound;
+}
+
+QDomElement LirraCustomTest::writeXml(QDomDocument &aDocument)
+{
+    QDomElement layer = aDocument.createElement(QStringLiteral("layer"));
+    layer.setAttribute(QStringLiteral("uuid"), m_uuid);
+    layer.appendChild(writeBackgroundElement(aDocument));
+    const QDomElement pictures = writePictureElement(aDocument);
+    if (!pictures.isNull())
+        layer.appendChild(pictures);
+    if (!m_video.isEmpty()) {
+        QDomElement video = aDocument.createElement(QStringLiteral("video"));
+        video.setAttribute(QStringLiteral("path"), m_sourceVideo);
+        layer.appendChild(video);
+    }
+    const QDomElement sound = writeSoundElement(aDocument);
+    if (!sound.isNull())
+        layer.appendChild(sound);
+    return layer;
+}
+
+bool LirraCustomTest::filled()
+{
+    return false;
+}
+
+void LirraCustomTest::setHasAnswer(bool aHasAnswer)
+{
+    if (m_hasAnswer == aHasAnswer)
+        return;
+    m_hasAnswer = aHasAnswer;
+    emit hasAnswerChanged(m_hasAnswer);
+}
+
+void LirraCustomTest::shuffle(bool)
+{
+}
+
+bool LirraCustomTest::passedTest()
+{
+    return false;
+}
+
+void LirraCustomTest::updateModel()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void LirraCustomTest::setBackground(QString aBackground)
+{
+    if (aBackground.size() > 2) {
+        // The new picture is in place before the old one goes, so a failed
+        // copy leaves the page as it was.
+        const QString target = copyIntoContent(aBackground, newFileStem() + QStringLiteral(".png"));
+        if (target.isEmpty()) {
+            qInfo() << "background picture not copied:" << aBackground;
+        } else {
+            if (m_background.size() > 2)
+                removeOwnFile(m_background);
+            m_background = target;
+        }
+    } else if (aBackground.isEmpty()) {
+        m_background = QStringLiteral("-1");
+    } else {
+        m_background = aBackground;
+    }
+    qDebug() << "custom test -> copy background" << m_background;
+    emit backgroundChanged(m_background);
+}
+
+void LirraCustomTest::setBackgroundColor(QColor backgroundColor)
+{
+    if (m_backgroundColor == backgroundColor)
+        return;
+    m_backgroundColor = backgroundColor;
+    emit backgroundColorChanged(m_backgroundColor);
+}
+
+void LirraCustomTest::setPicture(QStringList aPicture)
+{
+    struct Staged { QString temporary; QString target; };
+    QVector<Staged> staged;
+    QSet<QString> names;
+    // Copies first, under passing names: the list may name the page's own
+    // files, which must still exist while they are copied.
+    for (const QString &path : aPicture) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.isEmpty() || names.contains(name))
+            continue;
+        const QString temporary = copyIntoContent(path, QStringLiteral("staging-") + newFileStem());
+        if (temporary.isEmpty()) {
+            qInfo() << "picture not copied:" << path;
+            continue;
+        }
+        names.insert(name);
+        staged.append({temporary, contentFolder() + QLatin1Char('/') + name});
+    }
+    for (const QString &old : qAsConst(m_picture))
+        removeOwnFile(old);
+    m_picture.clear();
+    for (const Staged &item : qAsConst(staged)) {
+        if (QFileInfo::exists(item.target) || !QFile::rename(item.temporary, item.target)) {
+            QFile::remove(item.temporary);
+            qInfo() << "picture skipped, the name is taken:" << item.target;
+            continue;
+        }
+        m_picture.append(item.target);
+    }
+    emit pictureChanged(m_picture);
+}
+
+void LirraCustomTest::setSourceVideo(QString aSourceVideo)
+{
+    if (m_sourceVideo == aSourceVideo)
+        return;
+    m_sourceVideo = aSourceVideo;
+    qDebug() << "load video(" << m_testType << "):" << m_sourceVideo;
+    m_videoLoader->loadVideo(m_sourceVideo);
+    emit sourceVideoChanged(m_sourceVideo);
+}
+
+void LirraCustomTest::setSound(QString aSound)
+{
+    if (aSound.isEmpty()) {
+        removeOwnFile(m_sound);
+        m_sound.clear();
+        emit soundChanged(m_sound);
+        return;
+    }
+    if (m_projectPath.isEmpty()) {
+        qInfo() << "sound not set: the page has no working folder";
+        emit soundChanged(m_sound);
+        return;
+    }
+    QDir().mkpath(contentFolder());
+    const QString target = contentFolder() + QStringLiteral("/sound.ogg");
+    const QString converted = contentFolder() + QStringLiteral("/sound-") + newFileStem() + QStringLiteral(".ogg");
+    if (soundconverter::convert(aSound, converted)) {
+        if (m_sound != target)
+            removeOwnFile(m_sound);
+        QFile::remove(target);
+        if (QFile::rename(converted, target)) {
+            m_sound = target;
+        } else {
+            qInfo() << "converted sound could not be put in place";
+            QFile::remove(converted);
+            m_sound.clear();
+        }
+    } else {
+        QFile::remove(converted);
+        qInfo() << "sound not converted, the page keeps its sound:" << aSound;
+    }
+    emit soundChanged(m_sound);
+}
+
+void LirraCustomTest::setWeight(int aWeight)
+{
+    if (m_weight == aWeight)
+        return;
+    m_weight = aWeight;
+    emit weightChanged(m_weight);
+}
+
+void LirraCustomTest::clear()
+{
+    setBackground(QString());
+    setBackgroundColor(QColor(QStringLiteral("#FFFFFF")));
+    setSourceVideo(QString());
+    setSound(QString());
+    setWeight(1);
+    emit cleared();
+}
+
+void LirraCustomTest::clone(LirraCustomTest *aDestTest)
+{
+    if (!aDestTest || aDestTest == this)
+        return;
+    aDestTest->setBackground(m_background);
+    aDestTest->setBackgroundColor(m_backgroundColor);
+    aDestTest->m_sourceVideo = m_sourceVideo;
+    aDestTest->m_video = m_video;
+    aDestTest->m_tumbnail = m_tumbnail;
+    aDestTest->setPicture(m_picture);
+    aDestTest->setSound(m_sound);
+    emit aDestTest->sourceVideoChanged(aDestTest->m_sourceVideo);
+    emit aDestTest->videoChanged(aDestTest->m_video);
+    emit aDestTest->tumbnailChanged(aDestTest->m_tumbnail);
+}
+
+void LirraCustomTest::setVideo(QString aVideo)
+{
+    m_video = aVideo;
+    qDebug() << "loaded video. url: " + m_video.left(15) + "...";
+    emit videoChanged(m_video);
+}
+
+void LirraCustomTest::setTumbnail(QString aTumbnail)
+{
+    m_tumbnail = aTumbnail;
+    qDebug() << "loaded thumbnail. url: " + m_tumbnail.left(15) + "...";
+    emit tumbnailChanged(m_tumbnail);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The base of every page of a test: its identity and content folder, the
+// background, pictures, video link, sound and weight, and the common part of
+// its "layer" element in config.xml.
+
+#include "lirratesttype.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QStringList>
+
+class LirraVideoLoader;
+
+class LirraCustomTest : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString background READ background WRITE setBackground NOTIFY backgroundChanged)
+    Q_PROPERTY(QStringList picture READ picture WRITE setPicture NOTIFY pictureChanged)
+    Q_PROPERTY(QString video READ video NOTIFY videoChanged)
+    Q_PROPERTY(QString sourceVideo READ sourceVideo WRITE setSourceVideo NOTIFY sourceVideoChanged)
+    Q_PROPERTY(QString sound READ sound WRITE setSound NOTIFY soundChanged)
+    Q_PROPERTY(QString tumbnail READ tumbnail WRITE setTumbnail NOTIFY tumbnailChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(int weight READ weight WRITE setWeight NOTIFY weightChanged)
+    Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY hasAnswerChanged)
+
+public:
+    explicit LirraCustomTest(QObject *parent = nullptr);
+    LirraCustomTest(int aType, QObject *parent);
+    LirraCustomTest(int aType, const QString &aProjectPath, const QDomElement &aElement,
+                    QObject *parent = nullptr);
+    ~LirraCustomTest() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    virtual void readXml(const QDomElement &aElement);
+    virtual QDomElement writeXml(QDomDocument &aDocument);
+    Q_INVOKABLE virtual bool filled();
+    virtual void setHasAnswer(bool aHasAnswer);
+    virtual void shuffle(bool aShuffle);
+    Q_INVOKABLE virtual bool passedTest();
+    Q_INVOKABLE virtual void clone(LirraCustomTest *aDestTest);
+    Q_INVOKABLE virtual void updateModel();
+
+    Q_INVOKABLE int type() const { return m_testType; }
+    Q_INVOKABLE QString previewUuid() const { return m_uuid; }
+
+    QString background() const { return m_background; }
+    QStringList picture() const { return m_picture; }
+    QString video() const { return m_video; }
+    QString sourceVideo() const { return m_sourceVideo; }
+    QString sound() const { return m_sound; }
+    QString tumbnail() const { return m_tumbnail; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    int weight() const { return m_weight; }
+    bool hasAnswer() const { return m_hasAnswer; }
+
+    QString uuid() const { return m_uuid; }
+    QString projectPath() const { return m_projectPath; }
+    // projectPath + "/content/" + uuid
+    QString contentFolder() const;
+    void setProjectPath(const QString &aProjectPath);
+    // Forgets the working folder without touching it: the page then deletes
+    // nothing when it goes. Used when the folder already belongs to another test.
+    void detachFromProject();
+
+public slots:
+    void setBackground(QString aBackground);
+    void setBackgroundColor(QColor backgroundColor);
+    void setPicture(QStringList aPicture);
+    void setSourceVideo(QString aSourceVideo);
+    void setSound(QString aSound);
+    void setWeight(int aWeight);
+    virtual void clear();
+
+signals:
+    void pictureChanged(QStringList picture);
+    void videoChanged(QString video);
+    void soundChanged(QString sound);
+    void weightChanged(int weight);
+    void backgroundChanged(QString background);
+    void backgroundColorChanged(QColor backgroundColor);
+    void backgroundTypeChanged(int backgroundType);
+    void countChanged(int count);
+    void cleared();
+    void sourceVideoChanged(QString sourceVideo);
+    void tumbnailChanged(QString tumbnail);
+    void loadingVideo();
+    void hasAnswerChanged(bool hasAnswer);
+
+private slots:
+    void setVideo(QString aVideo);
+    void setTumbnail(QString aTumbnail);
+
+protected:
+    // Pieces of the "layer" element that the free content page writes itself.
+    QDomElement writeBackgroundElement(QDomDocument &aDocument) const;
+    void readBackgroundElement(const QDomElement &aElement);
+    // "image" for one picture, "img_gallery" for several; null for none.
+    QDomElement writePictureElement(QDomDocument &aDocument) const;
+    QDomElement writeSoundElement(QDomDocument &aDocument) const;
+    // The stored form of a path of this test, empty when it has none.
+    QString storedPath(const QString &aFullPath) const;
+    // The full path for a stored one read from a file; empty when refused.
+    QString acceptStoredPath(const QString &aStored, const char *aWhat) const;
+    // Deletes a media file of this page; never anything outside its folder.
+    bool removeOwnFile(const QString &aPath) const;
+    // Copies a file into the content folder under a new name
+    // (uuid hex or braced uuid plus suffix); empty on failure.
+    QString copyIntoContent(const QString &aSource, const QString &aFileName) const;
+
+private:
+    void init();
+
+    int m_testType = LirraTestType::Empty;
+    bool m_hasAnswer = false;
+    LirraVideoLoader *m_videoLoader = nullptr;
+    QString m_uuid;
+    QString m_background = QStringLiteral("-1");
+    QStringList m_picture;
+    QString m_video;
+    QString m_tumbnail;
+    QString m_sound;
+    QColor m_backgroundColor = QColor(QStringLiteral("#ffffff"));
+    QString m_sourceVideo;
+    int m_weight = 1;
+    QString m_projectPath;
+};
+
+Q_DECLARE_METATYPE(LirraCustomTest *)

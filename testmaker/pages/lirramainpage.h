@@ -1,0 +1,47 @@
+#pragma once
+// The title page: the test's title and description.
+
+#include "formattedtext.h"
+#include "lirracustomtest.h"
+
+class LirraMainPage : public LirraCustomTest
+{
+    Q_OBJECT
+public:
+    explicit LirraMainPage(QObject *parent = nullptr);
+
+    void readXml(const QDomElement &aElement) override;
+    QDomElement writeXml(QDomDocument &aDocument) override;
+    bool filled() override;
+
+    FormattedText titleText() const { return m_title; }
+    FormattedText descriptionText() const { return m_description; }
+
+public slots:
+    void clear() override;
+    void setTitle(QString aTitle);
+    void setTitleFont(QFont aTitleFont);
+    void setTitleColor(QString aColor);
+    void setTitleAligment(int aAligment);
+    void setDescription(QString aDescription);
+    void setDescriptionFont(QFont aDescFont);
+    void setDescriptionColor(QColor aColor);
+    void setDescriptionAligment(int aAligment);
+
+public:
+    Q_INVOKABLE QString title() const { return m_title.text; }
+    Q_INVOKABLE QFont titleFont() const { return m_title.font; }
+    Q_INVOKABLE QString titleColor() const { return m_title.color.name(); }
+    Q_INVOKABLE Qt::Alignment titleAligment() const { return Qt::Alignment(m_title.alignment); }
+    Q_INVOKABLE QString description() const { return m_description.text; }
+    Q_INVOKABLE QFont descriptionFont() const { return m_description.font; }
+    Q_INVOKABLE QString descriptionColor() const { return m_description.color.name(); }
+    Q_INVOKABLE Qt::Alignment descriptionAligment() const { return Qt::Alignment(m_description.alignment); }
+
+signals:
+    void updateContent();
+
+private:
+    FormattedText m_title;
+    FormattedText m_description;
+};

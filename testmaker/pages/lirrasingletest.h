@@ -1,0 +1,13 @@
+#pragma once
+
+#include "lirracheckanswertest.h"
+
+class LirraSingleTest : public LirraCheckAnswerTest
+{
+    Q_OBJECT
+public:
+    explicit LirraSingleTest(QObject *parent = nullptr)
+        : LirraCheckAnswerTest(LirraTestType::Single, QString(), QDomElement(), parent) {}
+    LirraSingleTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent = nullptr)
+        : LirraCheckAnswerTest(LirraTestType::Single, aProjectPath, aElement, parent) {}
+};

@@ -1,0 +1,75 @@
+#pragma once
+// A page on which the pupil types the answer; without accepted answers it is
+// a questionnaire whose answer is collected but not scored.
+
+#include "formattedtext.h"
+#include "lirracustomtest.h"
+
+#include <QList>
+
+class LirraTextTest : public LirraCustomTest
+{
+    Q_OBJECT
+    Q_PROPERTY(QString currentAnswer READ currentAnswer WRITE setCurrentAnswer NOTIFY currentAnswerChanged)
+    Q_PROPERTY(bool isQuestionnaire READ isQuestionnaire NOTIFY isQuestionnaireChanged)
+public:
+    enum Roles {
+        TextDisplayRole = 256,
+        FontDisplayRole,
+        ColorDisplayRole,
+        AligmentDisplayRole,
+    };
+
+    explicit LirraTextTest(QObject *parent = nullptr);
+    LirraTextTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void readXml(const QDomElement &aElement) override;
+    QDomElement writeXml(QDomDocument &aDocument) override;
+    bool filled() override;
+    void setHasAnswer(bool aHasAnswer) override;
+    bool passedTest() override;
+
+    QString currentAnswer() const { return m_currentAnswer; }
+    bool isQuestionnaire() const { return m_isQuestionnaire; }
+    QStringList answerTexts() const;
+
+signals:
+    void currentAnswerChanged(QString currentAnswer);
+    void isQuestionnaireChanged(bool isQuestionnaire);
+
+public slots:
+    void setQuestion(QString aQuestion);
+    void setQuestionFont(QFont aQuestionFont);
+    void setQuestionColor(QString aColor);
+    void setQuestionAligment(int aAligment);
+    void setAnswerText(int aIndex, QString aText);
+    void setAnswerFont(int aIndex, QFont aFont);
+    void setAnswerColor(int aIndex, QString aColor);
+    void setAnswerAligment(int aIndex, int aAligment);
+    void removeAnswer(int aIndex);
+    void appendAnswer();
+    void clone(LirraCustomTest *aDestTest) override;
+    void setCurrentAnswer(QString aCurrentAnswer);
+    void clearAnsweres();
+    void clearEmptyAnsweres();
+
+public:
+    Q_INVOKABLE QString question() const { return m_question.text; }
+    Q_INVOKABLE QFont questionFont() const { return m_question.font; }
+    Q_INVOKABLE QString questionColor() const { return m_question.color.name(); }
+    Q_INVOKABLE int questionAligment() const { return m_question.alignment; }
+
+private:
+    void init();
+    bool validIndex(int aIndex) const { return aIndex >= 0 && aIndex < m_answers.size(); }
+    void updateQuestionnaire();
+
+    FormattedText m_question;
+    QString m_currentAnswer;
+    QList<FormattedText> m_answers;
+    bool m_isQuestionnaire = true;
+};

@@ -1,0 +1,7 @@
+#include "shufflerandom.h"
+
+QRandomGenerator &shuffleRandom()
+{
+    static QRandomGenerator generator(QRandomGenerator::system()->generate());
+    return generator;
+}

@@ -1,0 +1,233 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.VirtualKeyboard 2.15
+import LirraTest 1.0
+import "scale.js" as Scale
+import "dialogs"
+import "controls"
+
+ApplicationWindow {
+    id: lirraMainWindow
+
+    property real global_scale: calcScale(width, height)
+    function calcScale(w, h) { return Scale.calcScale(w, h, 769) }
+    function getScaledValue(v) { return Math.round(v * global_scale) }
+
+    minimumWidth: 1280
+    minimumHeight: 720
+    visible: true
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive)
+                lirraMainWindow.showFullScreen()
+        }
+    }
+
+    // The content page, the result page, the menus, the tool dialogs, the
+    // picture viewer and the video player are stacked here, bottom first,
+    // as their screens are built.
+
+    Text {
+        id: pageCounter
+        objectName: "pageCounter"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: getScaledValue(60)
+        font.family: "Calibri"
+        font.pointSize: 18
+        text: qsTr("Page") + " "
+              + (pageModel.currentTestIndex === -1
+                 ? "1/" + (pageModel.countPages + 1)
+                 : (pageModel.currentTestIndex + 2) + "/" + (pageModel.countPages + 1))
+    }
+
+    // Stand-in for the page list panel: what the shell asks of it.
+    Item {
+        id: lirraLeftMenu
+        property bool isShow: false
+        property bool closeAfterSave: false
+        property bool updateAfterSave: false
+        signal fileSaved()
+        function save() {
+            if (closeAfterSave)
+                lirraMainWindow.close()
+        }
+    }
+
+    InputPanel {
+        id: lirraKeyboard
+        objectName: "keyboard"
+        property bool enable: false
+        property bool show: false
+
+        z: 100
+        width: lirraMainWindow.width / 2
+        externalLanguageSwitchEnabled: true
+        visible: enable && (Qt.inputMethod.visible || show)
+        onVisibleChanged: {
+            if (visible) {
+                x = (lirraMainWindow.width - width) / 2
+                y = lirraMainWindow.height - height
+            }
+        }
+
+        Repeater {
+            model: 2
+            MouseArea {
+                width: lirraKeyboard.width / 26
+                height: lirraKeyboard.height
+                x: index === 0 ? 0 : lirraKeyboard.width - width
+                drag.target: lirraKeyboard
+                drag.minimumX: -lirraKeyboard.width / 2
+                drag.maximumX: lirraMainWindow.width - lirraKeyboard.width / 2
+                drag.minimumY: -lirraKeyboard.height / 2
+                drag.maximumY: lirraMainWindow.height - lirraKeyboard.height / 2
+            }
+        }
+    }
+
+    InfoWindow {
+        id: lirraInfoWindow
+        objectName: "infoWindow"
+        anchors.fill: parent
+        uiScale: global_scale
+    }
+
+    LirraNotification {
+        id: lirraNotification
+        objectName: "notification"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        z: 4
+        uiScale: global_scale
+    }
+
+    Connections {
+        target: projectManager
+        function onSaved() { lirraNotification.show(qsTr("Saved successfully")) }
+        function onSaveFailed() { lirraNotification.show(qsTr("The project could not be saved")) }
+        function onOpenFailed() { lirraNotification.show(qsTr("The project could not be opened")) }
+    }
+    Connections {
+        target: pageModel
+        function onSaveFailed() { lirraNotification.show(qsTr("The project could not be saved")) }
+    }
+
+    DialogWindow {
+        id: lirraDeletePageDialog
+        width: getScaledValue(580)
+        message: qsTr("Are you sure you would like to delete the page?")
+    }
+    DialogWindow {
+        id: lirraDeleteTestDialog
+        width: getScaledValue(580)
+        message: qsTr("Are you sure you would like to delete the test?")
+    }
+    DialogWindow {
+        id: lirraChangeTestDialog
+        property int type: TestType.Empty
+        width: getScaledValue(580)
+        message: qsTr("Are you sure you would like to change the test?\r\nCurrent test will be deleted")
+        onAccepted: pageModel.changeTestType(pageModel.currentTestIndex, type)
+    }
+    NotReadyStartDialog {
+        id: lirraNotReadyDialog
+    }
+    DialogWindow {
+        id: lirraSaveProjectDialog
+        width: getScaledValue(400)
+        message: qsTr("Would you like to save the project?")
+    }
+    DialogWindow {
+        id: lirraClearPageDialog
+        width: getScaledValue(550)
+        message: qsTr("Are you sure you would like to clear the page?")
+    }
+    DialogWindow {
+        id: lirraDeletePictureDialog
+        width: getScaledValue(550)
+        message: qsTr("Are you sure you would like to delete the picture?")
+    }
+    DialogWindow {
+        id: lirraUnansweredDialog
+        width: getScaledValue(550)
+        message: qsTr("There are questions which you didn't answere. Are you sure you would like to finish the test?")
+        onAccepted: pageModel.calcResult()
+    }
+    DialogOkWindow {
+        id: lirraFileSizeDialog
+        objectName: "fileSizeDialog"
+        width: getScaledValue(550)
+        message: "Слишком большой файл. Максимальный размер загружаемого файла: "
+                 + (pageModel.limitSoundSize / 1000000).toFixed(1) + " Mb"
+    }
+
+    Row {
+        id: lirraWindowButtons
+        objectName: "windowButtons"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.rightMargin: getScaledValue(8)
+        spacing: getScaledValue(-2)
+        z: 5
+        opacity: lirraLeftMenu.isShow && pageModel.player ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        Image {
+            width: getScaledValue(52)
+            height: width
+            source: "qrc:/icons/btn_minimize_window.svg"
+            sourceSize.width: width
+            sourceSize.height: height
+            MouseArea {
+                anchors.fill: parent
+                onClicked: lirraMainWindow.showMinimized()
+            }
+        }
+        Image {
+            width: getScaledValue(52)
+            height: width
+            source: "qrc:/icons/btn_close_app.svg"
+            sourceSize.width: width
+            sourceSize.height: height
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    if (pageModel.editable) {
+                        lirraSaveProjectDialog.accepted.connect(saveAndClose)
+                        lirraSaveProjectDialog.declined.connect(closeWithoutSaving)
+                        lirraSaveProjectDialog.open()
+                    } else {
+                        lirraMainWindow.close()
+                    }
+                }
+                function saveAndClose() {
+                    disconnectAnswers()
+                    lirraLeftMenu.closeAfterSave = true
+                    lirraLeftMenu.save()
+                }
+                function closeWithoutSaving() {
+                    disconnectAnswers()
+                    lirraMainWindow.close()
+                }
+                function disconnectAnswers() {
+                    lirraSaveProjectDialog.accepted.disconnect(saveAndClose)
+                    lirraSaveProjectDialog.declined.disconnect(closeWithoutSaving)
+                }
+            }
+        }
+    }
+
+    LoaderScreen {
+        id: lirraLoader
+        objectName: "loader"
+        anchors.fill: parent
+        z: 10
+        visible: false
+        onVisibleChanged: console.debug("!!!loader visible!!! " + visible)
+    }
+}

@@ -1,0 +1,96 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>DialogOkWindow</name>
+    <message>
+        <location filename="../qml/dialogs/DialogOkWindow.qml" line="57"/>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+</context>
+<context>
+    <name>DialogWindow</name>
+    <message>
+        <location filename="../qml/dialogs/DialogWindow.qml" line="61"/>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <location filename="../qml/dialogs/DialogWindow.qml" line="68"/>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
+    <name>NotReadyStartDialog</name>
+    <message>
+        <location filename="../qml/dialogs/NotReadyStartDialog.qml" line="5"/>
+        <source>This test is not ready to start it.<byte value="xd"/>
+Please, open editor and fill all fields</source>
+        <translation>Тест не готов к запуску.<byte value="xd"/>
+Откройте редактор и заполните все поля</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <location filename="../qml/main.qml" line="40"/>
+        <source>Page</source>
+        <translation>Страница</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="110"/>
+        <source>Saved successfully</source>
+        <translation>Сохранено успешно</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="111"/>
+        <location filename="../qml/main.qml" line="116"/>
+        <source>The project could not be saved</source>
+        <translation>Не удалось сохранить проект</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="112"/>
+        <source>The project could not be opened</source>
+        <translation>Не удалось открыть проект</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="122"/>
+        <source>Are you sure you would like to delete the page?</source>
+        <translation>Вы уверены, что хотите удалить страницу?</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="127"/>
+        <source>Are you sure you would like to delete the test?</source>
+        <translation>Вы уверены, что хотите удалить тест?</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="133"/>
+        <source>Are you sure you would like to change the test?<byte value="xd"/>
+Current test will be deleted</source>
+        <translation>Вы уверены, что хотите изменить тип задания?<byte value="xd"/>
+Текущее задание будет удалено</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="142"/>
+        <source>Would you like to save the project?</source>
+        <translation>Сохранить проект?</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="147"/>
+        <source>Are you sure you would like to clear the page?</source>
+        <translation>Вы уверены, что хотите очистить страницу?</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="152"/>
+        <source>Are you sure you would like to delete the picture?</source>
+        <translation>Вы уверены, что хотите удалить изображение?</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="157"/>
+        <source>There are questions which you didn&apos;t answere. Are you sure you would like to finish the test?</source>
+        <translation>Вы ответили не на все вопросы. Вы уверены, что хотите завершить тест?</translation>
+    </message>
+</context>
+</TS>

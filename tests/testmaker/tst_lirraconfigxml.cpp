@@ -1,0 +1,325 @@
+// The test description "config.xml": every page kind written and read back,
+// the settings, and what a damaged or crafted file gives.
+
+#include "model/lirrapagemodel.h"
+#include "pages/lirraemptytest.h"
+#include "pages/lirramainpage.h"
+#include "pages/lirramultitest.h"
+#include "pages/lirrasingletest.h"
+#include "pages/lirratexttest.h"
+#include "testsupport.h"
+
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+QStringList g_messages;
+void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages << message;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+
+QDomElement rootOf(const QString &file)
+{
+    QDomDocument document;
+    document.setContent(readFile(file));
+    return document.documentElement();
+}
+
+const char *kUuidA = "{aaaaaaaa-2222-3333-4444-555555555555}";
+const char *kUuidB = "{bbbbbbbb-2222-3333-4444-555555555555}";
+
+} // namespace
+
+class TestLirraConfigXml : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString project() const { return m_dir->path(); }
+
+    void writeConfig(const QString &body)
+    {
+        writeFile(project() + "/config.xml", "<?xml version='1.0' encoding='UTF-8'?>\n" + body.toUtf8());
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QDir(project()).mkpath("content");
+    }
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete m_dir;
+    }
+
+    void everyPageKindRoundTrips()
+    {
+        writeFile(project() + "/in/a.png", "a");
+        writeFile(project() + "/in/b.png", "b");
+        writeFile(project() + "/in/bg.png", "bg");
+        LirraPageModel model;
+        model.changeProject(project());
+        LirraMainPage *title = model.mainPage();
+        title->setTitle("Контрольная");
+        title->setDescription("Седьмой класс");
+        title->setTitleFont(QFont("Calibri", 48, 75));
+        title->setBackground(project() + "/in/bg.png");
+        title->setPicture({project() + "/in/a.png"});
+
+        model.append();                                             // single
+        auto *single = model.castToSingleTest(model.itemByIndex(0));
+        single->setQuestion("2+2?");
+        single->appendAnswer();
+        single->setAnswerText(0, "4");
+        single->setAnswerCorrect(0, true);
+        single->setAnswerPicture(0, project() + "/in/a.png");
+        single->setBackground("3");
+        single->setWeight(2);
+
+        model.append();
+        model.changeTestType(1, LirraTestType::Multi);
+        auto *multi = model.castToMultiTest(model.itemByIndex(1));
+        multi->setQuestion("Чётные?");
+        for (int i = 0; i < 3; ++i) {
+            multi->appendAnswer();
+            multi->setAnswerText(i, QString::number(i + 1));
+            multi->setAnswerCorrect(i, i == 1);
+        }
+        multi->setPicture({project() + "/in/a.png", project() + "/in/b.png"});
+
+        model.append();
+        model.changeTestType(2, LirraTestType::Text);
+        auto *text = model.castToTextTest(model.itemByIndex(2));
+        text->setQuestion("Столица?");
+        text->appendAnswer();
+        text->setAnswerText(0, "Москва");
+
+        model.append();
+        model.changeTestType(3, LirraTestType::Text);
+        model.castToTextTest(model.itemByIndex(3))->setQuestion("Мнение?");
+
+        model.append();
+        model.changeTestType(4, LirraTestType::Empty);
+        auto *free = model.castToEmptyTest(model.itemByIndex(4));
+        free->appendContent(LirraResourceType::Text);
+        free->setText("Прочитайте");
+        free->setColor(QColor("#aa0000"));
+        free->appendContent(LirraResourceType::Picture);
+        free->setPicture({project() + "/in/a.png", project() + "/in/b.png"});
+        free->appendContent(LirraResourceType::Video);
+        free->setSourceVideo("https://video.example/1");
+        free->setBackground("1");
+
+        model.setShuffle(false);
+        model.setSaveResult(true);
+        model.setShowResult(false);
+        model.setGrades({90, 75, 50, 25, 0});
+        QVERIFY(model.saveXml());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QByteArray bytes = readFile(project() + "/config.xml");
+        QVERIFY(bytes.startsWith("<?xml version='1.0' encoding='UTF-8'?>\n<test version=\"1\">\n <layer"));
+
+        // Another working folder, as an opened archive gives.
+        QTemporaryDir other;
+        copyTree(project(), other.path());
+        LirraPageModel reread;
+        reread.changeProject(other.path());
+        QCOMPARE(reread.countPages(), 5);
+        QCOMPARE(reread.currentTestIndex(), -1);
+        QCOMPARE(reread.mainPage()->title(), QString("Контрольная"));
+        QVERIFY(QFileInfo::exists(reread.mainPage()->background()));
+        QCOMPARE(reread.itemByIndex(0)->type(), int(LirraTestType::Single));
+        QCOMPARE(reread.itemByIndex(1)->type(), int(LirraTestType::Multi));
+        QCOMPARE(reread.itemByIndex(4)->type(), int(LirraTestType::Empty));
+        QVERIFY(!reread.castToTextTest(reread.itemByIndex(2))->isQuestionnaire());
+        QVERIFY(reread.castToTextTest(reread.itemByIndex(3))->isQuestionnaire());
+        QCOMPARE(reread.castToEmptyTest(reread.itemByIndex(4))->blocks(),
+                 (QList<int>{LirraResourceType::Text, LirraResourceType::Picture, LirraResourceType::Video}));
+        QCOMPARE(reread.castToEmptyTest(reread.itemByIndex(4))->color(), QColor("#aa0000"));
+        QVERIFY(QFileInfo::exists(reread.castToSingleTest(reread.itemByIndex(0))->answerPicture(0)));
+        QVERIFY(!reread.shuffle());
+        QVERIFY(reread.saveResult());
+        QVERIFY(!reread.showResult());
+        QCOMPARE(reread.grades(), (QList<int>{90, 75, 50, 25, 0}));
+        QVERIFY(reread.readyStart());
+
+        QVERIFY(reread.saveXml());
+        QString where;
+        QVERIFY2(sameTree(rootOf(project() + "/config.xml"), rootOf(other.path() + "/config.xml"), &where),
+                 qPrintable(where));
+    }
+
+    void malformedXmlGivesTheDefaults()
+    {
+        writeConfig("<test version=\"1\"><layer is_main_page=\"1\"><settings>");
+        LirraPageModel model;
+        model.setShuffle(false);
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        model.changeProject(project());
+        qInstallMessageHandler(previous);
+        QCOMPARE(model.countPages(), 0);
+        QVERIFY(model.shuffle());
+        QVERIFY(model.showResult());
+        QVERIFY(!model.saveResult());
+        QCOMPARE(model.grades(), (QList<int>{87, 66, 42, 2, 0}));
+        const QStringList failures = g_messages.filter("Failed to load xml document.");
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().contains("line:"));
+        QVERIFY(failures.first().contains("column:"));
+        QVERIFY(failures.first().contains("error:"));
+    }
+
+    void missingFileGivesTheDefaults()
+    {
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.countPages(), 0);
+        QCOMPARE(model.grades(), (QList<int>{87, 66, 42, 2, 0}));
+    }
+
+    void settingsAreRead_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<bool>("saveResult");
+        QTest::addColumn<bool>("showResult");
+        QTest::addColumn<QList<int>>("grades");
+        QTest::newRow("all on") << "<settings><grades><grade min_percent=\"80\"/><grade min_percent=\"60\"/><grade min_percent=\"40\"/>"
+                                   "<grade min_percent=\"20\"/><grade min_percent=\"0\"/></grades><shuffle enable=\"1\"/>"
+                                   "<save_result enabled=\"1\"/><show_result enabled=\"1\"/></settings>"
+                                << true << true << true << QList<int>{80, 60, 40, 20, 0};
+        QTest::newRow("shuffle written as enabled") << "<settings><shuffle enabled=\"1\"/><save_result enabled=\"0\"/></settings>"
+                                                    << false << false << false << QList<int>{};
+        QTest::newRow("three grades of any name") << "<settings><grades><a min_percent=\"70\"/><b min_percent=\"40\"/><c/></grades></settings>"
+                                                  << false << false << false << QList<int>{70, 40, 0};
+        QTest::newRow("no settings") << "" << false << false << false << QList<int>{};
+        QTest::newRow("non-zero is on") << "<settings><shuffle enable=\"7\"/><show_result enabled=\"x\"/></settings>"
+                                        << true << false << false << QList<int>{};
+    }
+    void settingsAreRead()
+    {
+        QFETCH(QString, settings);
+        QFETCH(bool, shuffle);
+        QFETCH(bool, saveResult);
+        QFETCH(bool, showResult);
+        QFETCH(QList<int>, grades);
+        writeConfig("<test version=\"1\"><layer is_main_page=\"1\"/>" + settings + "</test>");
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.shuffle(), shuffle);
+        QCOMPARE(model.saveResult(), saveResult);
+        QCOMPARE(model.showResult(), showResult);
+        QCOMPARE(model.grades(), grades);
+    }
+
+    void pagesAreFoundByTheirElements()
+    {
+        writeConfig(QString("<test><layer uuid=\"%1\"><question type=\"single\" text=\"Q\"/></layer>"
+                            "<layer><question type=\"essay\"/></layer>"
+                            "<group><layer><question type=\"text\" text=\"T\"/></layer></group>"
+                            "<layer/>"
+                            "<layer><question type=\"multi\"/></layer>"
+                            "<layer is_main_page=\"1\" uuid=\"%2\"><test_name text=\"Имя\"/><test_description text=\"Д\"/></layer>"
+                            "</test>").arg(kUuidA, kUuidB));
+        LirraPageModel model;
+        QSignalSpy count(&model, &LirraPageModel::countPagesChanged);
+        model.changeProject(project());
+        QCOMPARE(model.countPages(), 4);
+        QCOMPARE(model.itemByIndex(0)->type(), int(LirraTestType::Single));
+        QCOMPARE(model.itemByIndex(1)->type(), int(LirraTestType::Text));
+        QCOMPARE(model.itemByIndex(2)->type(), int(LirraTestType::Empty));
+        QCOMPARE(model.itemByIndex(3)->type(), int(LirraTestType::Multi));
+        QCOMPARE(model.mainPage()->title(), QString("Имя"));
+        QCOMPARE(model.mainPage()->uuid(), QString(kUuidB));
+        QCOMPARE(model.currentTestIndex(), -1);
+    }
+
+    void sharedIdentitiesGetFoldersOfTheirOwn()
+    {
+        const QString shared = QString("/content/") + kUuidA + "/p.png";
+        writeFile(project() + shared, "picture");
+        writeConfig(QString("<test><layer is_main_page=\"1\"/>"
+                            "<layer uuid=\"%1\"><image path=\"%2\"/><question type=\"single\" text=\"Q\"/></layer>"
+                            "<layer uuid=\"%1\"><image path=\"%2\"/><question type=\"single\" text=\"Q\"/></layer>"
+                            "</test>").arg(kUuidA, shared));
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.countPages(), 2);
+        LirraCustomTest *first = model.itemByIndex(0);
+        LirraCustomTest *second = model.itemByIndex(1);
+        QVERIFY(first->uuid() != second->uuid());
+        QVERIFY(second->picture().first().startsWith(second->contentFolder() + "/"));
+        QCOMPARE(readFile(second->picture().first()), QByteArray("picture"));
+        model.remove(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(readFile(model.itemByIndex(0)->picture().first()), QByteArray("picture"));
+    }
+
+    void shortGradeListsAreWrittenWithFive()
+    {
+        writeConfig("<test><layer is_main_page=\"1\"/><settings><grades><grade min_percent=\"70\"/><grade min_percent=\"1\"/></grades></settings></test>");
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.grades(), (QList<int>{70, 1}));
+        QVERIFY(model.saveXml());
+        const QDomElement grades = rootOf(project() + "/config.xml").firstChildElement("settings").firstChildElement("grades");
+        QStringList values;
+        for (QDomElement g = grades.firstChildElement(); !g.isNull(); g = g.nextSiblingElement())
+            values << g.attribute("min_percent");
+        QCOMPARE(values, QStringList({"70", "1", "1", "1", "0"}));
+    }
+
+    void emptyTestWritesTitleAndSettingsOnly()
+    {
+        LirraPageModel model;
+        model.changeProject(project());
+        QVERIFY(model.saveXml());
+        const QDomElement root = rootOf(project() + "/config.xml");
+        QCOMPARE(root.tagName(), QString("test"));
+        QCOMPARE(root.attribute("version"), QString("1"));
+        QCOMPARE(root.childNodes().size(), 2);
+        QCOMPARE(root.firstChildElement().attribute("is_main_page"), QString("1"));
+        const QDomElement settings = root.firstChildElement("settings");
+        QCOMPARE(settings.firstChildElement("shuffle").attribute("enable"), QString("1"));
+        QCOMPARE(settings.firstChildElement("show_result").attribute("enabled"), QString("1"));
+        QCOMPARE(settings.firstChildElement("save_result").attribute("enabled"), QString("0"));
+    }
+
+    void aFailedWriteIsReported()
+    {
+        LirraPageModel model;
+        // A working folder that cannot exist: a file stands in its way.
+        writeFile(project() + "/blocker", "x");
+        model.changeProject(project() + "/blocker/folder");
+        QSignalSpy failed(&model, &LirraPageModel::saveFailed);
+        QVERIFY(!model.saveXml());
+        QCOMPARE(failed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestLirraConfigXml)
+#include "tst_lirraconfigxml.moc"

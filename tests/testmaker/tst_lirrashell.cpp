@@ -1,0 +1,229 @@
+// The shell of lirratest on a real display: its two windows with their scale
+// rule, dialogs and notification bar, and the program itself as a process.
+
+#include "app/qmlregistration.h"
+#include "app/startup.h"
+#include "projectfixture.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QLockFile>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+QString program()
+{
+    return QStringLiteral(TAVRI_BUILD_DIR "/lirratest");
+}
+
+// Runs a shell line with xdotool; false when it did not finish in time.
+bool xdotool(const QString &commands)
+{
+    QProcess process;
+    process.start("sh", {"-c", commands});
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
+// Repeats the input until the program has ended, so that a window still
+// settling does not swallow it; gives up after half a minute.
+bool pokeUntilFinished(QProcess &process, const QString &commands)
+{
+    if (!xdotool("xdotool search --sync --onlyvisible --class lirratest >/dev/null"))
+        return false;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        xdotool(commands);
+        if (process.waitForFinished(1000))
+            return true;
+    }
+    return false;
+}
+
+QStringList workingFolders()
+{
+    return QDir(QDir::tempPath()).entryList({"lirratest-*"}, QDir::Dirs);
+}
+
+} // namespace
+
+class TestLirraShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTranslator m_translator;
+    LirraPageModel *m_model = nullptr;
+    LirraProjectManager *m_manager = nullptr;
+
+    std::unique_ptr<QQmlApplicationEngine> load(const QString &url)
+    {
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+        lirra::ContextObjects objects;
+        objects.pageModel = m_model;
+        objects.projectManager = m_manager;
+        lirra::setContextProperties(engine->rootContext(), objects);
+        engine->load(QUrl(url));
+        return engine;
+    }
+
+    static QQuickWindow *window(QQmlApplicationEngine &engine)
+    {
+        return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    }
+
+    static double calcScale(QObject *window, int w, int h)
+    {
+        QVariant result;
+        QMetaObject::invokeMethod(window, "calcScale", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, w),
+                                  Q_ARG(QVariant, h));
+        return result.toDouble();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        lirra::initResources();
+        lirra::registerQmlTypes();
+        QVERIFY(m_translator.load(QStringLiteral(TAVRI_BUILD_DIR "/lirratest_ru")));
+        QCoreApplication::installTranslator(&m_translator);
+        m_model = new LirraPageModel(this);
+        m_manager = new LirraProjectManager(this);
+        m_model->changeProject(m_manager->path());
+    }
+
+    void calcScale_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("mainScale");
+        QTest::addColumn<double>("cannotStartScale");
+        QTest::newRow("1366x768") << 1366 << 768 << 0.62 << 0.78264;
+        QTest::newRow("1280x720") << 1280 << 720 << 0.62 << 0.75;
+        QTest::newRow("1920x1080") << 1920 << 1080 << 0.99931 << 0.99931;
+        QTest::newRow("2560x1440") << 2560 << 1440 << 1.0 << 1.0;
+        QTest::newRow("1280x1024") << 1280 << 1024 << 0.90039 << 0.90039;
+        QTest::newRow("800x600") << 800 << 600 << 0.62 << 0.62;
+    }
+    void calcScale()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, mainScale);
+        QFETCH(double, cannotStartScale);
+        auto main = load("qrc:/qml/main.qml");
+        QVERIFY(window(*main));
+        QVERIFY(qAbs(calcScale(window(*main), width, height) - mainScale) < 0.00001);
+        auto cannot = load("qrc:/qml/tests/LirraCannotStart.qml");
+        QVERIFY(window(*cannot));
+        QVERIFY(qAbs(calcScale(window(*cannot), width, height) - cannotStartScale) < 0.00001);
+    }
+
+    void mainWindowShowsRussianTexts()
+    {
+        auto engine = load("qrc:/qml/main.qml");
+        QQuickWindow *main = window(*engine);
+        QVERIFY(main);
+        auto *counter = main->findChild<QObject *>("pageCounter");
+        QCOMPARE(counter->property("text").toString(), QString("Страница 1/1"));
+        m_model->append();
+        m_model->append();
+        m_model->setCurrentTestIndex(1);
+        QCOMPARE(counter->property("text").toString(), QString("Страница 3/3"));
+        m_model->setCurrentTestIndex(-1);
+        QCOMPARE(counter->property("text").toString(), QString("Страница 1/3"));
+
+        auto *bar = main->findChild<QObject *>("notification");
+        emit m_manager->saved();
+        QCOMPARE(bar->property("text").toString(), QString("Сохранено успешно"));
+        emit m_manager->saveFailed();
+        QCOMPARE(bar->property("text").toString(), QString("Не удалось сохранить проект"));
+
+        auto *sizeDialog = main->findChild<QObject *>("fileSizeDialog");
+        QVERIFY(sizeDialog);
+        QCOMPARE(sizeDialog->property("message").toString(),
+                 QString("Слишком большой файл. Максимальный размер загружаемого файла: 10.0 Mb"));
+
+        auto *buttons = main->findChild<QQuickItem *>("windowButtons");
+        QVERIFY(!buttons->isVisible());
+    }
+
+    void cannotStartWindowClosesWithItsMessage()
+    {
+        auto engine = load("qrc:/qml/tests/LirraCannotStart.qml");
+        QQuickWindow *cannot = window(*engine);
+        QVERIFY(cannot);
+        QTRY_VERIFY(cannot->isVisible());
+        auto *dialog = cannot->findChild<QObject *>("notReadyDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("message").toString(), QString("Тест не готов к запуску.\r\nОткройте редактор и заполните все поля"));
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!cannot->isVisible());
+    }
+
+    void programRefusesASecondInstance()
+    {
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool is not installed");
+        // The lock lives where the first instance keeps it.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/lirratest";
+        QDir().mkpath(folder);
+        QLockFile first(folder + "/tavritest.lock");
+        QVERIFY(first.lock());
+        QProcess second;
+        second.start(program(), QStringList());
+        QVERIFY(second.waitForStarted());
+        // Enter answers the message box once it has the keyboard focus.
+        QVERIFY(pokeUntilFinished(second, "w=$(xdotool search --onlyvisible --class lirratest | head -1); "
+                                          "xdotool windowfocus $w key Return"));
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tavri/lirratest")
+                    .entryList({"log-*"}).isEmpty());
+    }
+
+    void programWithAnUnplayableTestEndsWhenItsMessageCloses()
+    {
+        if (QStandardPaths::findExecutable("xdotool").isEmpty() || !projectfixture::have7z())
+            QSKIP("xdotool or 7-Zip is not installed");
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/неготовый.tavritest";
+        QVERIFY(projectfixture::makeProject(file, false));
+        const QStringList before = workingFolders();
+        QProcess process;
+        process.start(program(), {file});
+        QVERIFY(process.waitForStarted());
+        // A press outside the message closes it, and with it the program.
+        QVERIFY(pokeUntilFinished(process, "xdotool mousemove 5 5 click 1"));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(workingFolders(), before);
+
+        const QDir logs(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tavri/lirratest");
+        const QStringList files = logs.entryList({"log-*.txt"});
+        QCOMPARE(files.size(), 1);
+        const QByteArray log = readFile(logs.filePath(files.first()));
+        QVERIFY(log.startsWith("Debug: -------------------------------------\r\n"
+                               "Info: Application has just started. Build number: #fv3k88\r\n"));
+        QVERIFY(log.contains("Debug: test is not ready. the app was closed\r\n"));
+        QVERIFY(!log.contains("\n\n"));
+        QCOMPARE(log.count('\n'), log.count("\r\n"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The keyboard panel needs the program's input method.
+    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    QApplication app(argc, argv);
+    TestLirraShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_lirrashell.moc"
