@@ -19,7 +19,15 @@ export QT_QUICK_CONTROLS_STYLE=Basic QTWEBENGINE_DISABLE_SANDBOX=1
 unset DISPLAY WAYLAND_DISPLAY
 if [ $xvfb = 1 ]; then
   export QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 QT_XCB_GL_INTEGRATION=xcb_glx
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
+  # The server picks a free display itself (-displayfd), so tests running
+  # side by side never race for one.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$sandbox/display" >"$sandbox/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.1; done
+  if [ ! -s "$sandbox/display" ]; then echo "Xvfb did not start:"; cat "$sandbox/xvfb.log"; exit 1; fi
+  export DISPLAY=":$(head -n1 "$sandbox/display")"
+  trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$sandbox"' EXIT
+  "$@"
 else
   export QT_QPA_PLATFORM=offscreen
   "$@"
