@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""A loopback FTP server for the update client's tests and benchmarks.
+
+Serves a folder read-only to one user on a free port and prints, one per
+line: "PORT <n>", "ROOT <folder>", "USER <name>", "PASSWORD <word>", "READY",
+then "CMD <line>" for every command the server receives. It exits when its
+standard input is closed. Without --root it serves a new temporary folder;
+without --user/--password it makes them up.
+"""
+import argparse
+import logging
+import os
+import secrets
+import shutil
+import sys
+import tempfile
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
+    parser.add_argument("--root")
+    parser.add_argument("--user")
+    parser.add_argument("--password")
+    parser.add_argument("--quiet", action="store_true", help="do not print the commands")
+    args = parser.parse_args()
+
+    own_root = not args.root
+    root = args.root or tempfile.mkdtemp(prefix="ftpserver.")
+    user = args.user or "u" + secrets.token_hex(4)
+    password = args.password or secrets.token_hex(8)
+
+    logging.basicConfig(level=logging.CRITICAL)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elr")
+
+    class Handler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if not args.quiet:
+                print("CMD " + line, flush=True)
+            super().pre_process_command(line, cmd, arg)
+
+    Handler.authorizer = authorizer
+    Handler.banner = "test server ready"
+    Handler.auth_failed_timeout = 0
+    server = FTPServer((args.host, 0), Handler)
+
+    for line in ("PORT %d" % server.address[1], "ROOT " + root, "USER " + user,
+                 "PASSWORD " + password, "READY"):
+        print(line, flush=True)
+
+    def wait_for_eof():
+        sys.stdin.read()
+        if own_root:
+            shutil.rmtree(root, ignore_errors=True)
+        os._exit(0)
+
+    threading.Thread(target=wait_for_eof, daemon=True).start()
+    server.serve_forever(handle_exit=False)
+
+
+if __name__ == "__main__":
+    main()
