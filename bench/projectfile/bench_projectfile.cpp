@@ -1,0 +1,227 @@
+// Saving and opening a lesson of 20 slides with 8 full-screen (1920 x 1080)
+// picture layers each, beside the bare cost of encoding and decoding the same
+// pictures as PNG one after another (Qt's QImage stream operator into a
+// buffer, QImageReader from one). Goals: a save costs at most 0.3 of the
+// serial encoding, an open at most 1.2 of the serial decoding, and the GUI
+// thread is never blocked for more than 50 ms while a save runs.
+//
+// Run by hand: bench_projectfile [rounds]   (QT_QPA_PLATFORM=offscreen works)
+
+#include "layerrecord.h"
+#include "paintcanvas.h"
+#include "project/projectfile.h"
+#include "slides/slidemodel.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QJSEngine>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QSize canvasSize(1920, 1080);
+constexpr int slideCount = 20;
+constexpr int layersPerSlide = 8;
+
+// Something like what lies on a board: every other layer a picture (a
+// screenshot or photo with gradients, figures and a noisy patch), the others
+// transparent drawing layers with strokes and text.
+QImage layerPicture(int seed)
+{
+    QRandomGenerator rng(quint32(seed) * 7919u + 17u);
+    QImage image(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool photo = seed % 2 == 0;
+    if (photo) {
+        QLinearGradient g(0, 0, canvasSize.width(), canvasSize.height());
+        g.setColorAt(0, QColor::fromHsv(rng.bounded(360), 200, 230));
+        g.setColorAt(1, QColor::fromHsv(rng.bounded(360), 180, 120));
+        p.fillRect(image.rect(), g);
+        QImage patch(320, 240, QImage::Format_RGB32);
+        for (int y = 0; y < patch.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(patch.scanLine(y));
+            for (int x = 0; x < patch.width(); ++x)
+                line[x] = qRgb(rng.bounded(256), rng.bounded(256), rng.bounded(256));
+        }
+        p.drawImage(rng.bounded(1500), rng.bounded(800), patch);
+    }
+    for (int i = 0; i < 40; ++i) {
+        p.setPen(QPen(QColor::fromHsv(rng.bounded(360), 255, 200, 220), 2 + rng.bounded(12), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(i % 3 ? Qt::NoBrush : QBrush(QColor::fromHsv(rng.bounded(360), 120, 240, 160)));
+        const QRect r(rng.bounded(1700), rng.bounded(900), 50 + rng.bounded(400), 50 + rng.bounded(300));
+        if (i % 2)
+            p.drawEllipse(r);
+        else
+            p.drawLine(r.topLeft(), r.bottomRight());
+    }
+    p.setPen(Qt::black);
+    p.setFont(QFont(QStringLiteral("Carlito"), 36));
+    p.drawText(QRect(100, 100, 1700, 400), Qt::TextWordWrap,
+               QStringLiteral("Урок %1: дроби и проценты, задача %2").arg(seed).arg(rng.bounded(100)));
+    return image;
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double best(std::vector<double> v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 3;
+    QTemporaryDir dir;
+    const QString run = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+
+    std::printf("pool threads: %d, %d slides x %d layers of %dx%d\n", QThreadPool::globalInstance()->maxThreadCount(),
+                slideCount, layersPerSlide, canvasSize.width(), canvasSize.height());
+
+    std::vector<QImage> pictures;
+    for (int i = 0; i < slideCount * layersPerSlide; ++i)
+        pictures.push_back(layerPicture(i));
+
+    // The references: the same pictures encoded and decoded one after another.
+    std::vector<QByteArray> encoded(pictures.size());
+    std::vector<double> encodeTimes, decodeTimes;
+    qint64 pngBytes = 0;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (size_t i = 0; i < pictures.size(); ++i)
+            encoded[i] = layerrecord::encodePicture(pictures[i], projectfile::streamVersion);
+        encodeTimes.push_back(ms(t));
+        t.start();
+        for (const QByteArray &bytes : encoded) {
+            QByteArray png = bytes.mid(4);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::ReadOnly);
+            const QImage image = QImageReader(&buffer, "png").read();
+            if (image.isNull())
+                qFatal("decoding failed");
+        }
+        decodeTimes.push_back(ms(t));
+    }
+    for (const QByteArray &bytes : encoded)
+        pngBytes += bytes.size();
+    encoded.clear();
+
+    PaintCanvas canvas;
+    canvas.setSize(QSizeF(canvasSize));
+    canvas.componentComplete();
+    canvas.setTempDirectory(run);
+    SlideModel model;
+    model.setCanvas(&canvas);
+    model.setTempDirectory(run);
+    for (int s = 0; s < slideCount; ++s) {
+        model.append(s + 1, false, s == 0);
+        for (int i = 0; i < model.count(); ++i)
+            model.setActive(i, false);
+        model.setActive(s, true);
+        for (int l = 0; l < layersPerSlide; ++l)
+            canvas.layers() << new ImageLayer(pictures[size_t(s * layersPerSlide + l)]);
+    }
+    pictures.clear();
+
+    // Saving through the slide list, with the GUI thread's longest pause.
+    const QUrl url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("lesson.tavri")));
+    std::vector<double> saveTimes, snapshotTimes, pauses;
+    for (int r = 0; r < rounds; ++r) {
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("done"), false);
+        QJSValue callback = engine.evaluate(QStringLiteral("(function(ok) { done = true; saved = ok; })"));
+        QElapsedTimer sinceTick;
+        double longest = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longest = std::max(longest, ms(sinceTick));
+            sinceTick.start();
+        });
+        ticker.start();
+        QElapsedTimer t;
+        t.start();
+        sinceTick.start();
+        model.saveToFile(url, callback);
+        snapshotTimes.push_back(ms(t));
+        while (!engine.globalObject().property(QStringLiteral("done")).toBool())
+            app.processEvents(QEventLoop::WaitForMoreEvents);
+        saveTimes.push_back(ms(t));
+        ticker.stop();
+        longest = std::max(longest, ms(sinceTick));
+        pauses.push_back(longest);
+        if (!engine.globalObject().property(QStringLiteral("saved")).toBool())
+            qFatal("save failed");
+    }
+    const qint64 fileSize = QFileInfo(url.toLocalFile()).size();
+
+    // The serial writer on the same lesson, for the byte comparison and its time.
+    const projectfile::ProjectSnapshot snapshot = model.takeSnapshot();
+    const QUrl serialUrl = QUrl::fromLocalFile(dir.filePath(QStringLiteral("serial.tavri")));
+    QElapsedTimer serialTimer;
+    serialTimer.start();
+    projectfile::writeProjectFile(serialUrl, snapshot, projectfile::Encoding::Serial);
+    const double serialSave = ms(serialTimer);
+    const bool same = fileBytes(url.toLocalFile()) == fileBytes(serialUrl.toLocalFile());
+
+    // Opening into a second lesson (the GUI thread is blocked by design).
+    PaintCanvas canvas2;
+    canvas2.setSize(QSizeF(canvasSize));
+    canvas2.componentComplete();
+    SlideModel model2;
+    model2.setCanvas(&canvas2);
+    model2.setTempDirectory(run);
+    std::vector<double> openTimes;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        if (!model2.loadFromFile(url))
+            qFatal("open failed");
+        openTimes.push_back(ms(t));
+    }
+
+    const double enc = best(encodeTimes), dec = best(decodeTimes);
+    const double save = best(saveTimes), open = best(openTimes);
+    std::printf("PNG data: %.1f MB, file: %.1f MB\n", pngBytes / 1e6, fileSize / 1e6);
+    std::printf("serial PNG encoding:   %8.1f ms\n", enc);
+    std::printf("serial PNG decoding:   %8.1f ms\n", dec);
+    std::printf("save (slide list):     %8.1f ms  = %.3f x serial encoding (goal <= 0.3)\n", save, save / enc);
+    std::printf("  snapshot on GUI:     %8.1f ms\n", best(snapshotTimes));
+    std::printf("  longest GUI pause:   %8.1f ms  in the worst round (goal <= 50)\n",
+                *std::max_element(pauses.begin(), pauses.end()));
+    std::printf("serial writer:         %8.1f ms\n", serialSave);
+    std::printf("parallel file == serial file: %s\n", same ? "yes" : "NO");
+    std::printf("open (slide list):     %8.1f ms  = %.3f x serial decoding (goal <= 1.2)\n", open, open / dec);
+
+    model2.deleteAllSlides();
+    model.deleteAllSlides();
+    return same ? 0 : 1;
+}

@@ -1,0 +1,382 @@
+#include "layerrecord.h"
+
+#include "layers/gallerylayer.h"
+#include "layers/shapelayer.h"
+#include "layers/textlayer.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Coordinates beyond this are damage; converting them to whole pixels would overflow.
+constexpr double maxCoordinate = 1e7;
+// PNG data of a single picture larger than this cannot come from Qt's writer
+// for a picture within the size limits.
+constexpr qint64 maxPngBytes = qint64(1) << 30;
+// Deflate cannot shrink data by more than about 1032:1, so a picture whose
+// compressed data is smaller than its pixels allow is damaged; this keeps a
+// few bytes from asking for a huge picture.
+constexpr qint64 maxDeflateRatio = 1032;
+
+const char pngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+
+bool ok(const QDataStream &s)
+{
+    return s.status() == QDataStream::Ok;
+}
+
+bool fail(QDataStream &s)
+{
+    // setStatus keeps an error already set (a stream that ended stays "past end").
+    s.setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
+bool finiteWithin(double v, double limit)
+{
+    return std::isfinite(v) && std::abs(v) <= limit;
+}
+
+bool rectWithinLimits(const QRectF &r)
+{
+    if (!finiteWithin(r.x(), maxCoordinate) || !finiteWithin(r.y(), maxCoordinate)
+        || !finiteWithin(r.width(), layerrecord::maxPictureSide) || !finiteWithin(r.height(), layerrecord::maxPictureSide))
+        return false;
+    return std::abs(r.width() * r.height()) <= double(layerrecord::maxPicturePixels);
+}
+
+// Appends n bytes in steps, so that a length the data does not back costs no
+// more memory than the data that is really there.
+bool appendBytes(QDataStream &s, QByteArray &into, qint64 n)
+{
+    const qint64 step = qint64(1) << 20;
+    while (n > 0) {
+        const int k = int(qMin(n, step));
+        const int old = into.size();
+        into.resize(old + k);
+        if (s.readRawData(into.data() + old, k) != k) {
+            into.resize(old);
+            s.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        n -= k;
+    }
+    return true;
+}
+
+int pngChannels(int colorType)
+{
+    switch (colorType) {
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1; // grey, palette
+    }
+}
+
+// Reads one PNG stream as Qt's writer leaves it (signature, chunks up to
+// IEND) without decoding it, checking the declared size on the way.
+bool readPng(QDataStream &s, QByteArray &png)
+{
+    png.clear();
+    if (!appendBytes(s, png, 8))
+        return false;
+    if (std::memcmp(png.constData(), pngSignature, 8) != 0)
+        return fail(s);
+    bool first = true;
+    qint64 width = 0;
+    qint64 height = 0;
+    int depth = 8;
+    int colorType = 6;
+    qint64 compressed = 0;
+    for (;;) {
+        const int at = png.size();
+        if (!appendBytes(s, png, 8))
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (length > 0x7fffffffu || png.size() + qint64(length) + 4 > maxPngBytes)
+            return fail(s);
+        if (!appendBytes(s, png, qint64(length) + 4))
+            return false;
+        if (first) {
+            if (type != "IHDR" || length != 13)
+                return fail(s);
+            const char *h = png.constData() + at + 8;
+            width = qFromBigEndian<quint32>(h);
+            height = qFromBigEndian<quint32>(h + 4);
+            depth = quint8(h[8]);
+            colorType = quint8(h[9]);
+            if (width < 1 || height < 1 || width > layerrecord::maxPictureSide || height > layerrecord::maxPictureSide
+                || width * height > layerrecord::maxPicturePixels || depth < 1 || depth > 16)
+                return fail(s);
+            first = false;
+        } else if (type == "IDAT") {
+            compressed += length;
+        } else if (type == "IEND") {
+            break;
+        }
+    }
+    const qint64 rowBytes = 1 + (width * pngChannels(colorType) * depth + 7) / 8;
+    if (compressed < rowBytes * height / maxDeflateRatio)
+        return fail(s);
+    return true;
+}
+
+bool readSize(QDataStream &s, QSize &size)
+{
+    s >> size;
+    if (!ok(s))
+        return false;
+    if (!layerrecord::sizeWithinLimits(size))
+        return fail(s);
+    return true;
+}
+
+bool readPolygon(QDataStream &s, QPolygonF &points)
+{
+    // Point by point: the count alone must not decide how much is allocated.
+    quint32 n = 0;
+    s >> n;
+    points.clear();
+    for (quint32 i = 0; i < n && ok(s); ++i) {
+        QPointF p;
+        s >> p;
+        if (!ok(s))
+            return false;
+        if (!finiteWithin(p.x(), maxCoordinate) || !finiteWithin(p.y(), maxCoordinate))
+            return fail(s);
+        points.append(p);
+    }
+    return ok(s);
+}
+
+} // namespace
+
+LayerRecord LayerRecord::fromLayer(const ImageLayer *layer)
+{
+    LayerRecord r;
+    r.type = layer->type();
+    if (const auto *gallery = qobject_cast<const GalleryLayer *>(layer)) {
+        r.files = gallery->files();
+        r.boxSize = gallery->size();
+    } else if (const auto *shape = qobject_cast<const ShapeLayer *>(layer)) {
+        r.shapeName = shape->name();
+        r.color = shape->color();
+        r.filled = shape->isFilled();
+        r.shapeRect = shape->shapeRect().toRect();
+        r.frozen = shape->isFrozen();
+        r.points = shape->points();
+        r.lineWidth = shape->lineWidth();
+    } else if (const auto *text = qobject_cast<const TextLayer *>(layer)) {
+        r.html = text->html();
+        r.textSize = text->imageSize();
+    }
+    r.rect = layer->rect();
+    r.angle = layer->angle();
+    r.image = layer->image();
+    return r;
+}
+
+namespace layerrecord {
+
+bool sizeWithinLimits(const QSize &size)
+{
+    return size.width() >= 0 && size.height() >= 0 && size.width() <= maxPictureSide && size.height() <= maxPictureSide
+        && qint64(size.width()) * size.height() <= maxPicturePixels;
+}
+
+void writeHead(QDataStream &s, const LayerRecord &r)
+{
+    s << qint32(r.type);
+    switch (r.type) {
+    case ImageLayer::ImageLayerGallery:
+        s << qint32(r.files.size());
+        for (const QString &file : r.files)
+            s << file;
+        s << r.boxSize;
+        break;
+    case ImageLayer::ImageLayerShape:
+        s << r.shapeName << r.color << r.filled << r.shapeRect << r.frozen << r.points << qint32(r.lineWidth);
+        break;
+    case ImageLayer::ImageLayerText:
+        s << r.html << r.textSize;
+        break;
+    default:
+        break;
+    }
+    s << r.rect << r.angle;
+}
+
+QByteArray encodePicture(const QImage &image, int streamVersion)
+{
+    // Qt's own operator into a buffer: the bytes are exactly what it would
+    // have written into the file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    s.setVersion(streamVersion);
+    s << image;
+    if (s.status() != QDataStream::Ok || (!image.isNull() && bytes.size() <= 4))
+        return QByteArray();
+    return bytes;
+}
+
+bool readKind(QDataStream &s, int fileVersion, LayerRecord &r)
+{
+    qint32 type = -1;
+    s >> type;
+    if (!ok(s))
+        return false;
+    if (type < ImageLayer::ImageLayerGeneral || type > ImageLayer::ImageLayerText)
+        return fail(s);
+    r.type = type;
+    switch (type) {
+    case ImageLayer::ImageLayerGallery: {
+        qint32 n = 0;
+        s >> n;
+        if (!ok(s))
+            return false;
+        if (n < 0)
+            return fail(s);
+        r.files.clear();
+        for (qint32 i = 0; i < n; ++i) {
+            QString file;
+            s >> file;
+            if (!ok(s))
+                return false;
+            r.files.append(file);
+        }
+        return readSize(s, r.boxSize);
+    }
+    case ImageLayer::ImageLayerShape: {
+        s >> r.shapeName >> r.color >> r.filled >> r.shapeRect >> r.frozen;
+        if (!ok(s))
+            return false;
+        if (r.color.spec() < QColor::Invalid || r.color.spec() > QColor::ExtendedRgb)
+            return fail(s);
+        if (!rectWithinLimits(QRectF(r.shapeRect)))
+            return fail(s);
+        if (fileVersion >= pointsVersion) {
+            if (!readPolygon(s, r.points))
+                return false;
+            qint32 lineWidth = 1;
+            s >> lineWidth;
+            if (!ok(s))
+                return false;
+            r.lineWidth = lineWidth;
+        } else {
+            r.points.clear();
+            r.lineWidth = 1;
+        }
+        return true;
+    }
+    case ImageLayer::ImageLayerText:
+        s >> r.html;
+        if (!ok(s))
+            return false;
+        return readSize(s, r.textSize);
+    default:
+        return true;
+    }
+}
+
+bool readTail(QDataStream &s, LayerRecord &r)
+{
+    s >> r.rect >> r.angle;
+    if (!ok(s))
+        return false;
+    if (!rectWithinLimits(r.rect) || !std::isfinite(r.angle))
+        return fail(s);
+    qint32 marker = 0;
+    s >> marker;
+    if (!ok(s))
+        return false;
+    r.hasPicture = marker != 0;
+    r.encodedPicture.clear();
+    r.image = QImage();
+    if (!r.hasPicture)
+        return true;
+    return readPng(s, r.encodedPicture);
+}
+
+bool decodePicture(LayerRecord &r)
+{
+    if (!r.hasPicture) {
+        r.image = QImage();
+        return true;
+    }
+    QBuffer buffer(&r.encodedPicture);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    buffer.close();
+    r.encodedPicture = QByteArray();
+    if (picture.isNull())
+        return false;
+    r.image = ImageLayer::toLayerFormat(picture);
+    return true;
+}
+
+ImageLayer *createLayer(const LayerRecord &r)
+{
+    ImageLayer *layer = nullptr;
+    switch (r.type) {
+    case ImageLayer::ImageLayerGallery:
+        layer = new GalleryLayer(r.files, r.boxSize);
+        break;
+    case ImageLayer::ImageLayerShape: {
+        auto *shape = new ShapeLayer(r.shapeName, r.color, r.filled, r.shapeRect, r.points, r.lineWidth);
+        if (r.frozen)
+            shape->freeze();
+        layer = shape;
+        break;
+    }
+    case ImageLayer::ImageLayerText:
+        layer = new TextLayer(r.html, r.textSize);
+        break;
+    default:
+        // The picture read below replaces the empty drawing picture a new
+        // layer would get, so none is made.
+        layer = new ImageLayer(QSize());
+        break;
+    }
+    layer->rect() = r.rect;
+    layer->rotate(r.angle);
+    layer->image() = r.image;
+    layer->updateShapeGeometry();
+    layer->finishDrawing(false);
+    return layer;
+}
+
+} // namespace layerrecord
+
+QDataStream &operator<<(QDataStream &s, const ImageLayer *layer)
+{
+    const LayerRecord r = LayerRecord::fromLayer(layer);
+    layerrecord::writeHead(s, r);
+    s << r.image;
+    return s;
+}
+
+QDataStream &operator>>(QDataStream &s, ImageLayer *layer)
+{
+    LayerRecord r;
+    if (!layerrecord::readTail(s, r))
+        return s;
+    if (!layerrecord::decodePicture(r)) {
+        s.setStatus(QDataStream::ReadCorruptData);
+        return s;
+    }
+    layer->rect() = r.rect;
+    layer->rotate(r.angle);
+    layer->image() = r.image;
+    return s;
+}

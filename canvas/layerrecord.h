@@ -1,0 +1,92 @@
+#pragma once
+// The data-stream form of one layer inside a project file: its type, the
+// kind's own fields, rectangle, angle and picture.
+//
+// The writer works from a LayerRecord, a plain copy of the layer taken on the
+// GUI thread, so that saving on a pool thread never touches the layer
+// itself. The reader parses a record from untrusted data with every count and
+// size bounded, and decodes the picture separately so that the pictures of a
+// whole file can be decoded in parallel.
+
+#include "layers/imagelayer.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDataStream>
+#include <QImage>
+#include <QPolygonF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+struct LayerRecord {
+    int type = ImageLayer::ImageLayerGeneral;
+    // Library layer.
+    QStringList files;
+    QSize boxSize;
+    // Figure layer.
+    QString shapeName;
+    QColor color;
+    bool filled = false;
+    QRect shapeRect;
+    bool frozen = false;
+    QPolygonF points;
+    int lineWidth = 1;
+    // Text layer.
+    QString html;
+    QSize textSize;
+    // Common tail.
+    QRectF rect;
+    double angle = 0.0;
+    QImage image;
+    // Reading only: the picture as found in the stream (PNG), until decoded.
+    bool hasPicture = false;
+    QByteArray encodedPicture;
+
+    // A copy of everything the record stores; the picture is shared, not copied.
+    static LayerRecord fromLayer(const ImageLayer *layer);
+};
+
+namespace layerrecord {
+
+// First file version whose figure records carry points and line width.
+constexpr int pointsVersion = 10006;
+
+// Pictures and layer boxes larger than this are taken as damage: nothing the
+// canvas makes comes near, and they would cost memory out of all proportion.
+constexpr int maxPictureSide = 16384;
+constexpr qint64 maxPicturePixels = qint64(1) << 27;
+
+// Everything of the record before the picture (type to angle).
+void writeHead(QDataStream &stream, const LayerRecord &record);
+// The bytes Qt's own QImage operator writes for the picture: null marker and PNG.
+// Empty when the picture cannot be encoded.
+QByteArray encodePicture(const QImage &image, int streamVersion);
+
+// Reads the type and the kind's own fields. False, with the stream's status
+// set, on a type outside 0 to 3, a size out of bounds or a stream that ends.
+bool readKind(QDataStream &stream, int fileVersion, LayerRecord &record);
+// Reads rectangle and angle and the picture's bytes, undecoded, into
+// record.hasPicture / record.encodedPicture. False as readKind.
+bool readTail(QDataStream &stream, LayerRecord &record);
+// Decodes record.encodedPicture into record.image in the layers' pixel
+// format and drops the bytes. Safe on any thread.
+bool decodePicture(LayerRecord &record);
+
+bool sizeWithinLimits(const QSize &size);
+
+// Builds the layer of a fully read record (decoded picture, rectangle, angle),
+// with its figure geometry set and finished, as the project reader needs it.
+// GUI thread: text and library layers render on construction.
+ImageLayer *createLayer(const LayerRecord &record);
+
+} // namespace layerrecord
+
+// The whole record of one layer.
+QDataStream &operator<<(QDataStream &stream, const ImageLayer *layer);
+// The common tail (rectangle, angle added to the layer's angle, picture) into
+// a layer the caller has built from the leading fields. On damaged data the
+// stream's status is set and the layer is left as it was.
+QDataStream &operator>>(QDataStream &stream, ImageLayer *layer);

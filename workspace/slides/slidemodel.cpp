@@ -1,0 +1,498 @@
+#include "slidemodel.h"
+
+#include "layerrecord.h"
+#include "paintcanvas.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QJSEngine>
+#include <QMap>
+#include <QtConcurrent>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// The file name of a stored picture path, also for paths written on Windows.
+QString pictureFileName(const QString &path)
+{
+    const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+void deleteLayers(const LayerList &layers)
+{
+    for (const QPointer<ImageLayer> &layer : layers)
+        delete layer.data();
+}
+
+} // namespace
+
+SlideModel::SlideModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+SlideModel::~SlideModel()
+{
+    // Layers of the slide on show belong to the canvas until it lets them go;
+    // those of the other slides are held here alone.
+    for (const Slide &slide : qAsConst(m_slides)) {
+        if (!slide.active || !m_canvas)
+            deleteLayers(slide.layers);
+    }
+}
+
+void SlideModel::setCanvas(PaintCanvas *canvas)
+{
+    m_canvas = canvas;
+    if (canvas)
+        connect(canvas, &PaintCanvas::backgroundImageSet, this, &SlideModel::updateActiveBackground);
+}
+
+void SlideModel::setTempDirectory(QString path)
+{
+    m_tempDirectory = path;
+}
+
+QString SlideModel::runFile(const QString &name) const
+{
+    if (m_tempDirectory.isEmpty())
+        return QString();
+    return QDir(m_tempDirectory).filePath(name);
+}
+
+QString SlideModel::previewFile(int id) const
+{
+    return runFile(QStringLiteral("slide_preview_%1.png").arg(id));
+}
+
+QUrl SlideModel::previewUrl(int id) const
+{
+    const QString file = previewFile(id);
+    return file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file);
+}
+
+QUrl SlideModel::withExtension(QUrl url, QString extension) const
+{
+    if (url.isEmpty() || extension.isEmpty() || url.toString().contains(extension))
+        return url;
+    if (url.isLocalFile())
+        return QUrl::fromLocalFile(url.toLocalFile() + extension);
+    QUrl extended = url;
+    extended.setPath(url.path() + extension);
+    return extended;
+}
+
+void SlideModel::deletePreview(int id)
+{
+    const QString path = previewFile(id);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        QFile::remove(path);
+}
+
+void SlideModel::append(int id, bool active, bool last)
+{
+    Slide slide;
+    slide.id = id;
+    slide.active = active;
+    slide.last = last;
+    const int row = m_slides.size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_slides.append(slide);
+    emit countChanged(count());
+    endInsertRows();
+    if (active && m_canvas)
+        m_canvas->loadSlide(slide.layers, slide.background, slide.id);
+}
+
+QUrl SlideModel::copyBackground(const QUrl &background, int id) const
+{
+    // Slides must not share a background file: the canvas renders a slide's
+    // new background over the file of the slide it names.
+    if (background.isEmpty())
+        return background;
+    const QFileInfo source(background.toLocalFile());
+    if (!source.isFile())
+        return background;
+    QString name = QStringLiteral("background_%1").arg(id);
+    if (!source.suffix().isEmpty())
+        name += QLatin1Char('.') + source.suffix();
+    const QString target = runFile(name);
+    if (target.isEmpty() || QFileInfo(target) == source)
+        return background;
+    QFile::remove(target);
+    if (!QFile::copy(source.filePath(), target))
+        return background;
+    return QUrl::fromLocalFile(target);
+}
+
+void SlideModel::insert(int i, int id, bool active, bool last)
+{
+    if (i < 0 || i > m_slides.size())
+        return;
+    Slide slide;
+    slide.id = id;
+    slide.active = active;
+    slide.last = last;
+    if (m_canvas) {
+        slide.background = copyBackground(m_canvas->backgroundImage(), id);
+        m_canvas->makeLayersCopy(slide.layers);
+    }
+    beginInsertRows(QModelIndex(), i, i);
+    m_slides.insert(i, slide);
+    emit countChanged(count());
+    endInsertRows();
+}
+
+void SlideModel::remove(int i)
+{
+    if (!isRow(i))
+        return;
+    const Slide slide = m_slides.at(i);
+    deletePreview(slide.id);
+    // The slide on show has its live layers on the canvas: the canvas lets go
+    // of them and deletes them itself, so it never points at freed layers.
+    if (slide.active && m_canvas)
+        m_canvas->clearSlide(false);
+    deleteLayers(slide.layers);
+    beginRemoveRows(QModelIndex(), i, i);
+    m_slides.removeAt(i);
+    emit countChanged(count());
+    endRemoveRows();
+}
+
+void SlideModel::setActive(int i, bool state)
+{
+    if (!isRow(i) || m_slides.at(i).active == state)
+        return;
+    if (m_canvas) {
+        if (state) {
+            const Slide slide = m_slides.at(i);
+            m_canvas->loadSlide(slide.layers, slide.background, slide.id);
+            emit slideActivated(i);
+        } else {
+            emit requestSlidePreview(i);
+            emit slideDeactivated(i);
+            // The handlers above run QML; the row may be gone.
+            if (!isRow(i) || !m_canvas)
+                return;
+            m_slides[i].layers = m_canvas->layers();
+        }
+        if (!isRow(i))
+            return;
+    }
+    m_slides[i].active = state;
+    const QModelIndex idx = index(i);
+    emit dataChanged(idx, idx);
+}
+
+void SlideModel::clearSlides()
+{
+    if (m_canvas)
+        m_canvas->clearSlide(false);
+    for (const Slide &slide : qAsConst(m_slides)) {
+        deletePreview(slide.id);
+        deleteLayers(slide.layers);
+    }
+    m_slides.clear();
+}
+
+void SlideModel::deleteAllSlides()
+{
+    beginResetModel();
+    clearSlides();
+    endResetModel();
+}
+
+void SlideModel::removeBackground(int i)
+{
+    if (!isRow(i))
+        return;
+    m_slides[i].background = QUrl();
+    if (m_slides.at(i).active && m_canvas)
+        m_canvas->setBackgroundImage(QUrl());
+    const QModelIndex idx = index(i);
+    emit dataChanged(idx, idx);
+}
+
+bool SlideModel::fileExists(QUrl path)
+{
+    const QString local = path.toLocalFile();
+    return !local.isEmpty() && QFileInfo::exists(local);
+}
+
+void SlideModel::swap(int first, int second)
+{
+    if (!isRow(first) || !isRow(second) || first == second) {
+        qInfo() << "err swap:" << first << second;
+        return;
+    }
+    if (qAbs(first - second) == 1) {
+        if (!beginMoveRows(QModelIndex(), first, first, QModelIndex(), first < second ? second + 1 : second)) {
+            qInfo() << "err swap:" << first << second;
+            return;
+        }
+        m_slides.swapItemsAt(first, second);
+        endMoveRows();
+        return;
+    }
+    // Rows farther apart: two one-row moves, so the views see the exchange.
+    const int low = qMin(first, second);
+    const int high = qMax(first, second);
+    if (!beginMoveRows(QModelIndex(), low, low, QModelIndex(), high + 1)) {
+        qInfo() << "err swap:" << first << second;
+        return;
+    }
+    m_slides.move(low, high);
+    endMoveRows();
+    beginMoveRows(QModelIndex(), high - 1, high - 1, QModelIndex(), low);
+    m_slides.move(high - 1, low);
+    endMoveRows();
+}
+
+void SlideModel::saveCurtains(int i, QVariantList curtains)
+{
+    if (!isRow(i))
+        return;
+    QList<QRect> rects;
+    for (const QVariant &curtain : qAsConst(curtains))
+        rects.append(curtain.toRect());
+    m_slides[i].curtains = rects;
+}
+
+QVariantList SlideModel::getCurtains(int i)
+{
+    QVariantList list;
+    if (!isRow(i))
+        return list;
+    for (const QRect &curtain : m_slides.at(i).curtains)
+        list.append(QVariant(curtain));
+    return list;
+}
+
+void SlideModel::updateActiveBackground(const QUrl &url)
+{
+    for (int i = 0; i < m_slides.size(); ++i) {
+        if (!m_slides.at(i).active)
+            continue;
+        m_slides[i].background = url;
+        const QModelIndex idx = index(i);
+        emit dataChanged(idx, idx);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Project file
+
+void SlideModel::syncActiveLayers()
+{
+    if (!m_canvas)
+        return;
+    for (Slide &slide : m_slides) {
+        if (slide.active)
+            slide.layers = m_canvas->layers();
+    }
+}
+
+projectfile::ProjectSnapshot SlideModel::takeSnapshot()
+{
+    syncActiveLayers();
+    projectfile::ProjectSnapshot snapshot;
+    if (m_canvas)
+        snapshot.canvasSize = m_canvas->canvasSize();
+    for (const Slide &slide : qAsConst(m_slides)) {
+        projectfile::SlideSnapshot s;
+        s.layers = projectfile::snapshotLayers(slide.layers);
+        if (!slide.background.isEmpty())
+            s.backgroundFile = slide.background.toLocalFile();
+        s.previewFile = previewFile(slide.id);
+        s.curtains = slide.curtains;
+        snapshot.slides.append(s);
+    }
+    return snapshot;
+}
+
+bool SlideModel::writeProjectFile(const QUrl &path, const projectfile::ProjectSnapshot &snapshot)
+{
+    return projectfile::writeProjectFile(path, snapshot);
+}
+
+void SlideModel::saveToFile(QUrl path, QJSValue callback)
+{
+    // Everything the task needs is copied here, on the GUI thread.
+    const projectfile::ProjectSnapshot snapshot = takeSnapshot();
+    auto *watcher = new QFutureWatcher<bool>();
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, callback]() mutable {
+        const bool written = watcher->future().result();
+        watcher->deleteLater();
+        if (!callback.isCallable())
+            return;
+        QJSEngine *engine = qjsEngine(this);
+        const QJSValue result = callback.call(QJSValueList{engine ? engine->toScriptValue(written) : QJSValue(written)});
+        if (result.isError())
+            qWarning().noquote() << "save callback:" << result.toString();
+    });
+    watcher->setFuture(QtConcurrent::run([path, snapshot] { return writeProjectFile(path, snapshot); }));
+}
+
+bool SlideModel::loadFromFile(QUrl path)
+{
+    projectfile::ProjectData data;
+    if (!projectfile::readProjectFile(path.toLocalFile(), data))
+        return false;
+
+    // The new lesson is built beside the open one, which stays untouched
+    // until it is replaced.
+    QList<QSharedPointer<QTemporaryFile>> pictureFiles;
+    QMap<QString, QString> extracted;
+    for (const projectfile::PictureEntry &picture : qAsConst(data.pictures)) {
+        QString copy;
+        if (!m_tempDirectory.isEmpty()) {
+            auto file = QSharedPointer<QTemporaryFile>::create(
+                QDir(m_tempDirectory).filePath(QStringLiteral("XXXXXX") + pictureFileName(picture.path)));
+            if (file->open()) {
+                const bool written = file->write(picture.data) == picture.data.size() && file->flush();
+                file->close();
+                if (written) {
+                    pictureFiles.append(file);
+                    if (projectfile::pictureFileWithinLimits(file->fileName()))
+                        copy = file->fileName();
+                }
+            }
+        }
+        extracted.insert(picture.path, copy);
+    }
+
+    QList<Slide> slides;
+    for (int m = 0; m < data.slides.size(); ++m) {
+        const projectfile::SlideData &source = data.slides.at(m);
+        Slide slide;
+        slide.id = m + 1;
+        slide.active = m == 0;
+        slide.last = data.slides.size() < 2;
+        slide.curtains = source.curtains;
+        for (const projectfile::LayerEntry &entry : source.layers) {
+            LayerRecord record = entry.record;
+            if (record.type == ImageLayer::ImageLayerGallery) {
+                // Only pictures the file carries: a path naming any other
+                // local file is neither opened nor embedded again.
+                QStringList files;
+                for (const QString &file : qAsConst(record.files)) {
+                    const auto it = extracted.constFind(file);
+                    if (it != extracted.constEnd())
+                        files.append(it.value());
+                }
+                record.files = files;
+            }
+            ImageLayer *layer = layerrecord::createLayer(record);
+            layer->setLocking(entry.locking);
+            slide.layers.append(layer);
+        }
+        for (int j = 0; j < source.layers.size(); ++j) {
+            for (const QVector<int> &group : source.layers.at(j).groups) {
+                LayerList members;
+                for (int index : group)
+                    members.append(slide.layers.at(index));
+                slide.layers.at(j)->addGroup(members);
+            }
+        }
+        slides.append(slide);
+    }
+
+    beginResetModel();
+    clearSlides();
+    m_pictureFiles = pictureFiles;
+    for (int m = 0; m < slides.size(); ++m) {
+        Slide &slide = slides[m];
+        const projectfile::SlideData &source = data.slides.at(m);
+        if (source.hasBackground) {
+            const QString file = runFile(QStringLiteral("background_%1").arg(slide.id));
+            if (writeFile(file, source.background))
+                slide.background = QUrl::fromLocalFile(file);
+        }
+        if (source.hasPreview)
+            writeFile(previewFile(slide.id), source.preview);
+    }
+    m_slides = slides;
+    endResetModel();
+
+    if (m_canvas)
+        m_canvas->loadSlide(m_slides.at(0).layers, m_slides.at(0).background, m_slides.at(0).id);
+    emit slideActivated(0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Model
+
+int SlideModel::rowCount(const QModelIndex &parent) const
+{
+    // Rows have no children: a flat list answering its size for every parent
+    // would make each row its own parent to a tree view.
+    return parent.isValid() ? 0 : m_slides.size();
+}
+
+QVariant SlideModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !isRow(index.row()))
+        return QVariant();
+    const Slide &slide = m_slides.at(index.row());
+    switch (role) {
+    case IdRole:
+        return slide.id;
+    case ActiveRole:
+        return slide.active;
+    case LastRole:
+        return slide.last;
+    case HasBgrRole:
+        return !slide.background.toString().isEmpty();
+    default:
+        return QVariant();
+    }
+}
+
+bool SlideModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !isRow(index.row()))
+        return false;
+    Slide &slide = m_slides[index.row()];
+    switch (role) {
+    case IdRole:
+        slide.id = value.toInt();
+        break;
+    case ActiveRole:
+        slide.active = value.toBool();
+        break;
+    case LastRole:
+        slide.last = value.toBool();
+        break;
+    default:
+        return false;
+    }
+    emit dataChanged(index, index, {});
+    return true;
+}
+
+QHash<int, QByteArray> SlideModel::roleNames() const
+{
+    return {
+        {IdRole, "slide_num"},
+        {ActiveRole, "active"},
+        {LastRole, "last"},
+        {HasBgrRole, "has_bgr"},
+    };
+}

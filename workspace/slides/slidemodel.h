@@ -1,0 +1,107 @@
+#pragma once
+// The slides of the open lesson. The slide on show keeps its layers on the
+// canvas; the model hands layer lists, backgrounds and slide ids between its
+// records and the canvas when the active slide changes, and saves and opens
+// the ".tavri" project file.
+
+#include "layers/imagelayer.h"
+#include "project/projectfile.h"
+
+#include <QAbstractListModel>
+#include <QJSValue>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSharedPointer>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QVariantList>
+
+class PaintCanvas;
+
+class SlideModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Roles {
+        IdRole = Qt::UserRole + 1,
+        ActiveRole,
+        LastRole,
+        HasBgrRole
+    };
+    Q_ENUM(Roles)
+
+    struct Slide {
+        // Bottom first; stale for the active slide, whose live list is the canvas's.
+        LayerList layers;
+        QUrl background;
+        QList<QRect> curtains;
+        int id = 0;
+        bool active = false;
+        bool last = false;
+    };
+
+    explicit SlideModel(QObject *parent = nullptr);
+    ~SlideModel() override;
+
+    int count() const { return m_slides.size(); }
+    const QList<Slide> &slides() const { return m_slides; }
+
+    Q_INVOKABLE void setCanvas(PaintCanvas *canvas);
+    Q_INVOKABLE void setTempDirectory(QString path);
+    Q_INVOKABLE void append(int id, bool active, bool last);
+    Q_INVOKABLE void insert(int i, int id, bool active, bool last);
+    Q_INVOKABLE void remove(int i);
+    Q_INVOKABLE void setActive(int i, bool state);
+    Q_INVOKABLE void deleteAllSlides();
+    Q_INVOKABLE void removeBackground(int i);
+    Q_INVOKABLE bool fileExists(QUrl path);
+    Q_INVOKABLE void swap(int first, int second);
+    Q_INVOKABLE void saveCurtains(int i, QVariantList curtains);
+    Q_INVOKABLE QVariantList getCurtains(int i);
+    Q_INVOKABLE void saveToFile(QUrl path, QJSValue callback);
+    Q_INVOKABLE bool loadFromFile(QUrl path);
+
+    // Paths for the slide panel, so that QML never builds file URLs by hand:
+    // the preview file of a slide id in the run folder (empty without one),
+    // and a target with the extension added when the URL lacks it anywhere.
+    Q_INVOKABLE QString previewFile(int id) const;
+    Q_INVOKABLE QUrl previewUrl(int id) const;
+    Q_INVOKABLE QUrl withExtension(QUrl url, QString extension) const;
+
+    // The writer run by the pool task: works only from the snapshot.
+    static bool writeProjectFile(const QUrl &path, const projectfile::ProjectSnapshot &snapshot);
+    // What a save writes, taken on the GUI thread (the active slide's layers
+    // from the canvas).
+    projectfile::ProjectSnapshot takeSnapshot();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged(int count);
+    void requestSlidePreview(int id);
+    void slideActivated(int id);
+    void slideDeactivated(int id);
+
+private slots:
+    void updateActiveBackground(const QUrl &url);
+
+private:
+    bool isRow(int i) const { return i >= 0 && i < m_slides.size(); }
+    // A file of the run folder; empty when there is no run folder.
+    QString runFile(const QString &name) const;
+    void deletePreview(int id);
+    void syncActiveLayers();
+    QUrl copyBackground(const QUrl &background, int id) const;
+    void clearSlides();
+
+    QList<Slide> m_slides;
+    QPointer<PaintCanvas> m_canvas;
+    QList<QSharedPointer<QTemporaryFile>> m_pictureFiles;
+    QString m_tempDirectory;
+};
