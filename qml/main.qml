@@ -1,0 +1,724 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import QtQuick.VirtualKeyboard 2.15
+import QtQuick.VirtualKeyboard.Settings 2.15
+import Qt.labs.settings 1.1
+import Qt.labs.platform 1.1 as Platform
+import PaintCanvas 1.0
+
+// The main screen: the canvas with every tool window over it, and the
+// program's menus. It lives in the loader screen's window, main_window.
+Item {
+    id: main_screen
+    objectName: "main_screen"
+    anchors.fill: parent
+    visible: false
+
+    property real global_scale: calcScale()
+    // Desktop mode hides the window frame through a cover window where the
+    // system has one; elsewhere the window simply stays frameless.
+    readonly property bool hasCoverWindow: Qt.platform.os === "windows"
+    readonly property var recorder: typeof screenRecorder !== "undefined" ? screenRecorder : null
+
+    function map(value, inputMin, inputMax, outputMin, outputMax) {
+        return (value - inputMin) / (inputMax - inputMin) * (outputMax - outputMin) + outputMin
+    }
+
+    function scaleFor(w, h) {
+        if (h < 720)
+            return 0.62
+        var inputH = Math.min(Math.max(h, 721), 1081)
+        var s = map(inputH, 721, 1081, 0.75, 1)
+        var ratio = Math.min(Math.max(w / h, 4 / 3), 16 / 9)
+        return s * map(ratio, 4 / 3, 16 / 9, 0.9375, 1)
+    }
+
+    function calcScale() {
+        return scaleFor(width, height)
+    }
+
+    function getScaledValue(val) {
+        return Math.round(val * global_scale)
+    }
+
+    // Before a native file dialog: the system's on-screen keyboard stands in
+    // for the panel, which cannot reach such dialogs.
+    function keyboardHandOver() {
+        if (keyboard.appEnabled) {
+            utils.showKeyboard()
+            keyboard.keyboardMinimized = true
+            keyboard.appEnabled = false
+        }
+    }
+
+    // After the dialog was accepted or rejected.
+    function keyboardHandBack() {
+        if (keyboard.keyboardMinimized) {
+            utils.hideKeyboard()
+            keyboard.keyboardMinimized = false
+            keyboard.appEnabled = true
+        }
+    }
+
+    function openProjectDialog() {
+        if (!left_menu.open_file_dialog)
+            return
+        keyboardHandOver()
+        left_menu.open_file_dialog.open()
+    }
+
+    function deleteAction() {
+        if (paint_canvas.selectedLayersSize > 0)
+            paint_canvas.deleteSelectedLayers()
+        else
+            right_menu.erase_dialog.open()
+    }
+
+    function applyTool(tool) {
+        paint_canvas.setActiveTool(tool)
+        right_menu.setActiveTool(tool)
+        // The eraser builds its mask from the size set while it is active.
+        if (tool === "eraser")
+            paint_canvas.setBrushSize(palette.brushSize)
+    }
+
+    // The layer frame's menu (menuClicked(action)).
+    function layerMenuAction(action) {
+        switch (action) {
+        case "delete":
+            paint_canvas.deleteSelectedLayers()
+            break
+        case "foreground":
+            paint_canvas.selectedLayersChangeZ(true)
+            break
+        case "background":
+            paint_canvas.selectedLayersChangeZ(false)
+            break
+        case "duplicate":
+            paint_canvas.duplicateSelectedLayers()
+            break
+        case "mirror":
+            paint_canvas.mirrorSelectedLayers()
+            break
+        case "group":
+            paint_canvas.setLayerGroupState(PaintCanvas.LayerGroupGrouped)
+            break
+        case "ungroup":
+            paint_canvas.setLayerGroupState(PaintCanvas.LayerGroupUngrouped)
+            break
+        case "save":
+            // Only a save the canvas confirms is reported as done.
+            var saved = paint_canvas.saveSelectedLayersAsImage()
+            if (saved === true)
+                notification.show("Изображение сохранено в библиотеку")
+            else if (saved === false)
+                notification.show("Не удалось сохранить изображение в библиотеку")
+            break
+        case "locking":
+            paint_canvas.lockingSelectedLayers(true)
+            break
+        // "edit" hands selectedLayer() to the picture editor and shows it.
+        default:
+            break
+        }
+    }
+
+    function showPaletteFromMenu(showShapes, showBrushes) {
+        if (showShapes) {
+            if (palette.isShown && palette.shapesPanelVisible) {
+                palette.hide()
+            } else {
+                if (!palette.isShown)
+                    palette.show()
+                palette.showShapesPanel()
+            }
+        } else if (showBrushes) {
+            if (palette.isShown && palette.brushesPanelVisible) {
+                palette.hide()
+            } else {
+                if (!palette.isShown)
+                    palette.show()
+                palette.showBrushesPanel()
+            }
+        } else if (palette.isShown) {
+            palette.hide()
+        } else {
+            palette.show()
+        }
+    }
+
+    function handleRightMenuTool(button) {
+        switch (button) {
+        case "btn_keyboard":
+            keyboard.appEnabled = !keyboard.appEnabled
+            break
+        case "btn_selector":
+            paint_canvas.selectorDisabled = !paint_canvas.selectorDisabled
+            break
+        case "btn_printer":
+            paint_canvas.startPrintSlides()
+            break
+        case "btn_resizable_curtain":
+            resizable_curtain.create(undefined)
+            break
+        case "btn_ruler":
+            right_menu.checkLockByTool(ruler)
+            break
+        case "btn_compass":
+            right_menu.checkLockByTool(compass)
+            break
+        // "btn_show_browser", "btn_background", "btn_show_gallery",
+        // "btn_scissors", "btn_curtain", "btn_flashlight" and "btn_loupe"
+        // open the screens that are wired here with them.
+        default:
+            break
+        }
+    }
+
+    function setWhiteboardMode(whiteboard) {
+        // The screen cutter learns the mode here.
+        if (whiteboard) {
+            if (hasCoverWindow)
+                main_window.flags = (main_window.flags & ~Qt.CoverWindow) | Qt.Window | Qt.FramelessWindowHint
+            main_window.color = "#FFFFFFFF"
+        } else {
+            if (hasCoverWindow)
+                main_window.flags = (main_window.flags & ~(Qt.Window | Qt.FramelessWindowHint)) | Qt.CoverWindow
+            main_window.color = "#00000000"
+            left_menu.isShow = false
+            pen_main.button_body.checked = false
+            startDesktopControl()
+            right_menu.toggleState()
+        }
+    }
+
+    function startDesktopControl() {
+        var pen = pen_main.mapToGlobal(0, 0)
+        splashScreen.start(Qt.rect(pen.x, pen.y, pen_main.width, pen_main.height), right_menu.getMenuBtnRect())
+    }
+
+    Component.onCompleted: Qt.callLater(function () { palette.activateBrush("pen") })
+
+    // Once the screen is up (visible): the slide panel opens
+    // initialFileToOpen and the update window starts its check timer.
+    onVisibleChanged: {
+        if (visible)
+            left_menu.openInitialFile()
+    }
+
+    Settings {
+        property alias selectorDisabled: paint_canvas.selectorDisabled
+    }
+
+    PaintCanvas {
+        id: paint_canvas
+        objectName: "paint_canvas"
+        anchors.fill: parent
+
+        color: palette.paletteColor
+        brushSize: palette.brushSize
+        filledShape: palette.filledShape
+        selectedShape: palette.selectedShape
+        lineWidth: palette.lineWidth
+        selectionMode: pen_main.button_body.checked
+        whiteboardMode: top_menu.isWhiteBoardMode
+        galleryDir: imagesRoot
+
+        Component.onCompleted: setTempDirectory(tmpDir)
+
+        onSelectionModeChanged: pen_main.button_body.checked = mode
+        onTouchHold: {
+            if (!selectorDisabled)
+                fast_color.show(pos.x, pos.y)
+        }
+        onColorChanged: palette.setColor(newColor)
+        // layersSelected(bbox, angle) goes to the layer frame.
+
+        // The ruler link (CppRuler, object name "cppruler") goes here.
+
+        HoverHandler {
+            id: eraser_hover
+            enabled: palette.activeTool === "eraser"
+        }
+        PointHandler {
+            id: eraser_point
+            enabled: palette.activeTool === "eraser"
+            acceptedDevices: PointerDevice.Mouse
+        }
+    }
+
+    Rectangle {
+        anchors.fill: paint_canvas
+        color: "transparent"
+        border.width: 1
+        border.color: "#c0c0c0"
+    }
+
+    // The selection rectangle and the picture-set play-button area go here.
+
+    // Eraser cursors: one for the mouse, one for each touch point.
+    Rectangle {
+        id: eraser_cursor
+        property point at: eraser_point.active ? eraser_point.point.position : eraser_hover.point.position
+        visible: palette.activeTool === "eraser" && (eraser_hover.hovered || eraser_point.active)
+        width: palette.brushSize
+        height: width
+        radius: width / 2
+        x: at.x - width / 2
+        y: at.y - height / 2
+        color: "transparent"
+        border.width: 1
+        border.color: "#33000000"
+    }
+
+    Repeater {
+        model: palette.activeTool === "eraser" ? paint_canvas.touchNum : 0
+        delegate: Rectangle {
+            property int touchId: paint_canvas.touchIdFromIndex(index)
+            width: palette.brushSize
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.width: 1
+            border.color: "#33000000"
+            visible: false
+            Connections {
+                target: paint_canvas
+                function onTouchPosChanged(touchId, newPos) {
+                    if (touchId === parent.touchId) {
+                        parent.x = newPos.x - parent.width / 2
+                        parent.y = newPos.y - parent.height / 2
+                        parent.visible = true
+                    }
+                }
+            }
+        }
+    }
+
+    // The shape recognition overlay (ShapeAI, id shape_detect) goes here.
+
+    FastColorSelector {
+        id: fast_color
+        objectName: "fast_color"
+        paletteItem: palette
+        onSelectColor: {
+            hide()
+            palette.setColor(color)
+            palette.setTool(palette.lastPaintTool)
+        }
+        onSelectEraser: {
+            hide()
+            palette.setTool("eraser")
+        }
+    }
+
+    // The layer frame (id layer_transform) goes here.
+
+    TopMenu {
+        id: top_menu
+        objectName: "top_menu"
+        z: 2
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 10
+        slidePanel: left_menu
+        notification: notification
+        onMinimized: main_window.showMinimized()
+        onWhiteboardMode: main_screen.setWhiteboardMode(isWhiteBoardMode)
+        onQuitRequested: Qt.quit()
+    }
+
+    RightMenu {
+        id: right_menu
+        objectName: "right_menu"
+        z: 1
+        anchors.horizontalCenter: pen_main.horizontalCenter
+        anchors.top: top_menu.bottom
+        anchors.topMargin: getScaledValue(18)
+        anchors.bottom: pen_main.top
+        anchors.bottomMargin: getScaledValue(16)
+        paletteItem: palette
+        canvas: paint_canvas
+        ruler: ruler
+        compass: compass
+        slidePanel: left_menu
+        paletteShown: palette.isShown
+        shapesPanelShown: palette.shapesPanelVisible
+        tools.keyboardEnabled: keyboard.appEnabled
+        tools.selectorAllowed: !paint_canvas.selectorDisabled
+
+        onActivated: {
+            top_menu.showButtons(state)
+            history_layout.opacity = state ? 1 : 0
+        }
+        onRightMenuToolsClicked: main_screen.handleRightMenuTool(button)
+        // cameraClicked() shows the camera window, textClicked() the text window.
+        onEraseAllClicked: paint_canvas.clearSlide()
+        onShowPalette: main_screen.showPaletteFromMenu(showShapes, showBrushes)
+        onSelectColor: palette.setColor(color)
+    }
+
+    ToggleButton {
+        id: pen_main
+        objectName: "pen_main"
+        width: getScaledValue(80)
+        height: getScaledValue(80)
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: getScaledValue(20)
+        first: "qrc:/files/btn_pen_main_paint.svg"
+        second: "qrc:/files/btn_pen_main_select_mode.svg"
+        opacity: splashScreen.fullyShown ? 0 : 1
+        button_body.onClicked: {
+            if (!top_menu.isWhiteBoardMode && !button_body.checked)
+                main_screen.startDesktopControl()
+        }
+    }
+
+    DesktopControlWindow {
+        id: splashScreen
+        mainWindow: main_window
+        onPenClicked: {
+            returnToMainWindow()
+            if (right_menu.isLocked)
+                right_menu.toggleState()
+        }
+        onMenuClicked: {
+            returnToMainWindow()
+            right_menu.toggleState()
+        }
+    }
+
+    Row {
+        id: history_layout
+        objectName: "history_layout"
+        z: 2
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: getScaledValue(10)
+        spacing: getScaledValue(110)
+        opacity: 0
+        visible: opacity > 0
+
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        Repeater {
+            model: [
+                { back: true, icon: "qrc:/files/btn_history_back.svg" },
+                { back: false, icon: "qrc:/files/btn_history_next.svg" }
+            ]
+            delegate: Button {
+                objectName: modelData.back ? "btn_undo" : "btn_redo"
+                width: getScaledValue(98)
+                height: getScaledValue(66)
+                padding: getScaledValue(15)
+                enabled: modelData.back ? paint_canvas.isHistoryBack : paint_canvas.isHistoryForward
+                opacity: enabled ? 1 : 0.5
+                scale: pressed ? 0.9 : 1
+                Behavior on scale { NumberAnimation { duration: 100 } }
+                background: Item {}
+                contentItem: Image {
+                    source: modelData.icon
+                    sourceSize.width: width
+                    sourceSize.height: height
+                    fillMode: Image.PreserveAspectFit
+                }
+                onClicked: paint_canvas.historyAction(modelData.back)
+            }
+        }
+    }
+
+    // The background selector, the web browser (browser_window) and the
+    // picture library (image_gallery) go here.
+
+    LeftMenu {
+        id: left_menu
+        objectName: "left_menu"
+        z: 1
+        height: parent.height
+        canvas: paint_canvas
+        curtains: resizable_curtain
+        notification: notification
+        loadingPopup: loading_popup
+        infoWindow: info_window
+        mainScreen: main_screen
+        // backgroundSelector: the background selector, once it is here.
+        onQuitRequested: Qt.quit()
+    }
+
+    // The camera window (camera_window), the text window (text_window) and
+    // the picture-set viewer (gallery_viewer) go here.
+
+    Item {
+        id: tools_container
+        anchors.fill: parent
+
+        Palette {
+            id: palette
+            objectName: "palette"
+            canvas: paint_canvas
+            onToolChosen: main_screen.applyTool(tool)
+            onPaletteColorChanged: right_menu.selectColorFromPalette(paletteColor)
+        }
+
+        // The ruler (Ruler.qml) and the compass (DrawingCompass.qml) take
+        // these places; the stand-ins keep the right menu's lock rules working.
+        Item {
+            id: ruler
+            property bool show: false
+            function toggleState() {
+                show = !show
+                opacity = show ? 1 : 0
+            }
+            opacity: 0
+            visible: opacity > 0
+        }
+        Item {
+            id: compass
+            property bool show: false
+            function toggleState() {
+                show = !show
+                opacity = show ? 1 : 0
+            }
+            opacity: 0
+            visible: opacity > 0
+        }
+    }
+
+    // The magnifier (loupe_window) goes here.
+
+    // Curtains; at most five at once.
+    Item {
+        id: resizable_curtain
+        objectName: "resizable_curtain"
+        anchors.fill: parent
+
+        property int createdNum: 0
+        property var curtainsList: []
+        property url curtainSource: Qt.resolvedUrl("ResizableCurtain.qml")
+
+        function create(rect) {
+            if (createdNum >= 5)
+                return null
+            var component = Qt.createComponent(curtainSource)
+            if (component.status !== Component.Ready) {
+                console.info("curtain not available:", component.errorString())
+                return null
+            }
+            var withRect = rect !== undefined && rect !== null
+            var curtain = component.createObject(resizable_curtain, withRect ? { isShowNoAnimate: true } : {})
+            if (!curtain)
+                return null
+            if (withRect)
+                curtain.showFromRect(rect)
+            curtain.aboutToClose.connect(onAboutToClose)
+            createdNum += 1
+            var list = curtainsList.slice()
+            list.push(curtain)
+            curtainsList = list
+            return curtain
+        }
+
+        function getCurtainsRects() {
+            var rects = []
+            for (var i = 0; i < curtainsList.length; ++i) {
+                var c = curtainsList[i]
+                rects.push(Qt.rect(c.x, c.y, c.width, c.height))
+            }
+            return rects
+        }
+
+        function loadCurtains(list) {
+            for (var i = 0; i < list.length; ++i)
+                create(list[i])
+        }
+
+        function destroyCurtains() {
+            for (var i = 0; i < curtainsList.length; ++i)
+                curtainsList[i].destroy()
+            curtainsList = []
+            createdNum = 0
+        }
+
+        function onAboutToClose(window) {
+            var index = curtainsList.indexOf(window)
+            if (index < 0)
+                return
+            createdNum -= 1
+            var list = curtainsList.slice()
+            list.splice(index, 1)
+            curtainsList = list
+        }
+    }
+
+    // The curtain overlay with the timer (curtain_overlay), the screen
+    // cutter (scissors_window), the spotlight (flashlight_window), the
+    // magnifier's area selector (loupe_area_selector, z 2) and the picture
+    // editor (image_editor) go here.
+
+    InputPanel {
+        id: keyboard
+        objectName: "keyboard"
+        z: 4
+        width: main_screen.width / 2
+
+        property bool keyboardMinimized: false
+        property bool appEnabled: utils.getEnabledVirtualKeyboard()
+        readonly property var locales: ["en_GB", "ru_RU"]
+
+        visible: appEnabled && Qt.inputMethod.visible
+        externalLanguageSwitchEnabled: true
+
+        onAppEnabledChanged: {
+            // The hand-over around file dialogs is not the user's choice.
+            if (!keyboardMinimized)
+                utils.setEnabledVirtualKeyboard(appEnabled)
+        }
+        onVisibleChanged: {
+            if (visible) {
+                x = Math.round((main_screen.width - width) / 2)
+                y = main_screen.height - height
+            }
+        }
+        onExternalLanguageSwitch: {
+            var current = locales.indexOf(VirtualKeyboardSettings.locale)
+            VirtualKeyboardSettings.locale = locales[(current + 1) % locales.length]
+        }
+
+        Component.onCompleted: {
+            VirtualKeyboardSettings.activeLocales = locales
+            x = Math.round((main_screen.width - width) / 2)
+            y = main_screen.height
+        }
+
+        Repeater {
+            model: 2
+            MouseArea {
+                width: keyboard.width / 26
+                height: keyboard.height
+                x: index === 0 ? 0 : keyboard.width - width
+                drag.target: keyboard
+                drag.minimumX: -keyboard.width / 2
+                drag.maximumX: main_screen.width - keyboard.width / 2
+                drag.minimumY: -keyboard.height / 2
+                drag.maximumY: main_screen.height - keyboard.height / 2
+            }
+        }
+    }
+
+    InfoWindow {
+        id: info_window
+        objectName: "info_window"
+        // updateWindow: the update window, once it is here.
+    }
+
+    Notification {
+        id: notification
+        objectName: "notification"
+    }
+
+    // The update window (update_window) goes here.
+
+    LoadingPopup {
+        id: loading_popup
+        objectName: "loading_popup"
+    }
+
+    Platform.SystemTrayIcon {
+        id: tray_icon
+        visible: available && main_screen.recorder !== null && main_screen.recorder.isRecording === true
+        icon.source: main_screen.recorder && main_screen.recorder.isPaused
+                     ? "qrc:/files/screen_rec/btn_pause_rec.svg" : "qrc:/files/screen_rec/btn_start_rec.svg"
+        tooltip: "Таври"
+        onActivated: tray_menu.open()
+
+        menu: Platform.Menu {
+            id: tray_menu
+            Platform.MenuItem {
+                text: "Возобновить запись"
+                visible: main_screen.recorder !== null && main_screen.recorder.isPaused === true
+                onTriggered: main_screen.recorder.startRecord()
+            }
+            Platform.MenuItem {
+                text: "Пауза"
+                visible: main_screen.recorder !== null && main_screen.recorder.isPaused !== true
+                onTriggered: main_screen.recorder.pauseRecord()
+            }
+            Platform.MenuItem {
+                text: "Остановить запись"
+                onTriggered: main_screen.recorder.stopRecord()
+            }
+        }
+    }
+
+    FpsIndicator {
+        id: fpsItem
+        objectName: "fpsItem"
+        visible: false
+        x: getScaledValue(10)
+        y: getScaledValue(10)
+    }
+
+    // Presses that close what is open elsewhere; they still reach what lies below.
+    MouseArea {
+        id: outside_press
+        anchors.fill: parent
+        z: 100
+        acceptedButtons: Qt.AllButtons
+        // What lies above the right menu belongs with it: its presses keep it open.
+        function isMenuChrome(x, y) {
+            var chrome = [right_menu, top_menu, history_layout, keyboard, info_window]
+            for (var i = 0; i < chrome.length; ++i) {
+                if (right_menu.hitsItem(chrome[i], x, y))
+                    return true
+            }
+            return false
+        }
+        onPressed: {
+            if (fast_color.visible)
+                Qt.callLater(fast_color.hideSelector)
+            if (right_menu.isShow && !right_menu.isLocked && !isMenuChrome(mouse.x, mouse.y))
+                right_menu.toggleState()
+            if (left_menu.isShow) {
+                var p = mapToItem(null, mouse.x, mouse.y)
+                if (!left_menu.containsScenePoint(p.x, p.y))
+                    left_menu.isShow = false
+            }
+            mouse.accepted = false
+        }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Open]
+        onActivated: main_screen.openProjectDialog()
+    }
+    Shortcut {
+        sequences: [StandardKey.Save]
+        onActivated: left_menu.saveOrShowDialog()
+    }
+    Shortcut {
+        sequence: "Ctrl+1"
+        onActivated: fpsItem.visible = !fpsItem.visible
+    }
+    Shortcut {
+        sequence: "Escape"
+        onActivated: top_menu.exitAction()
+    }
+    Shortcut {
+        sequences: [StandardKey.Delete]
+        onActivated: main_screen.deleteAction()
+    }
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        onActivated: paint_canvas.historyAction(true)
+    }
+    Shortcut {
+        sequences: [StandardKey.Redo]
+        onActivated: paint_canvas.historyAction(false)
+    }
+    Shortcut {
+        sequences: [StandardKey.Print]
+        onActivated: paint_canvas.startPrintSlides()
+    }
+}

@@ -1,0 +1,376 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import QtTest 1.2
+
+// The whole main screen from the program's resources. The root stands in
+// for the loader screen's window, main_window: its flags and colour.
+Item {
+    id: main_window
+    width: 1280
+    height: 860
+
+    property int flags: Qt.Window | Qt.FramelessWindowHint
+    property color color: "#FFFFFFFF"
+    property int minimizedCount: 0
+    function showMinimized() { minimizedCount++ }
+    function requestActivate() { host.Window.window.requestActivate() }
+
+    Item {
+        id: host
+        width: main_window.width
+        height: main_window.height
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            source: "qrc:/main.qml"
+            onLoaded: item.visible = true
+        }
+    }
+
+    TestCase {
+        id: test_case
+        name: "MainScreen"
+        when: windowShown && loader.status !== Loader.Loading
+
+        property var screen: loader.item
+        property var canvas: findChild(loader.item, "paint_canvas")
+        property var rightMenu: findChild(loader.item, "right_menu")
+        property var palette: findChild(loader.item, "palette")
+
+        function initTestCase() {
+            compare(loader.status, Loader.Ready, "main.qml did not load")
+            // The pen is chosen on the turn after the screen is complete.
+            tryCompare(canvas, "brushFile", ":/brushes/classic/brush.myb")
+            compare(canvas.tempDirectory, tmpDir)
+        }
+
+        function init() {
+            canvas.clearCalls()
+        }
+
+        function cleanup() {
+            var dialogs = [rightMenu.erase_dialog, findChild(screen, "top_menu").exit_dialog]
+            for (var i = 0; i < dialogs.length; ++i) {
+                dialogs[i].close()
+                tryCompare(dialogs[i], "visible", false)
+            }
+            if (rightMenu.isShow) {
+                rightMenu.lock.button_body.checked = false
+                rightMenu.toggleState()
+            }
+            host.width = main_window.width
+            host.height = main_window.height
+        }
+
+        function openRightMenu() {
+            if (!rightMenu.isShow)
+                mouseClick(findChild(rightMenu, "btn_menu"))
+            verify(rightMenu.isShow)
+        }
+
+        function test_scale_data() {
+            return [
+                { tag: "full HD window", w: 1921, h: 1081, scale: 0.9999 },
+                { tag: "1366x768", w: 1366, h: 768, scale: 0.7826 },
+                { tag: "1280x1024, ratio taken as 4/3", w: 1280, h: 1024, scale: 0.9004 },
+                { tag: "taller than 1081", w: 2561, h: 1441, scale: 0.9999 },
+                { tag: "narrower than 4/3", w: 900, h: 900, scale: 0.8197 },
+                { tag: "lower than 720", w: 1920, h: 719, scale: 0.62 },
+                { tag: "exactly 720", w: 1280, h: 720, scale: 0.75 }
+            ]
+        }
+
+        function test_scale(data) {
+            host.width = data.w
+            host.height = data.h
+            fuzzyCompare(screen.calcScale(), data.scale, 0.0001)
+            fuzzyCompare(screen.global_scale, data.scale, 0.0001)
+            compare(screen.getScaledValue(100), Math.round(100 * screen.global_scale))
+        }
+
+        function test_delete_with_selection_deletes_at_once() {
+            canvas.setSelectedLayersSize(2)
+            keyClick(Qt.Key_Delete)
+            compare(canvas.count("deleteSelectedLayers"), 1)
+            verify(!rightMenu.erase_dialog.visible)
+        }
+
+        function test_delete_without_selection_asks() {
+            canvas.setSelectedLayersSize(0)
+            keyClick(Qt.Key_Delete)
+            var dialog = rightMenu.erase_dialog
+            tryCompare(dialog, "opened", true)
+            compare(dialog.message.text, "Очистить все?")
+            compare(canvas.count("deleteSelectedLayers"), 0)
+            mouseClick(findChild(dialog.contentItem, "dialog_yes"))
+            compare(canvas.count("clearSlide"), 1)
+        }
+
+        function test_delete_declined_keeps_the_slide() {
+            keyClick(Qt.Key_Delete)
+            var dialog = rightMenu.erase_dialog
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.contentItem, "dialog_no"))
+            tryCompare(dialog, "visible", false)
+            compare(canvas.count("clearSlide"), 0)
+        }
+
+        function test_escape_asks_to_close_data() {
+            return [
+                { tag: "unsaved", changes: true, message: "Сохранить изменения\n перед выходом?" },
+                { tag: "saved", changes: false, message: "Закрыть программу?" }
+            ]
+        }
+
+        function test_escape_asks_to_close(data) {
+            var slides = findChild(screen, "left_menu")
+            var changes = slides.hasChanges
+            slides.hasChanges = data.changes
+            keyClick(Qt.Key_Escape)
+            var dialog = findChild(screen, "top_menu").exit_dialog
+            tryCompare(dialog, "opened", true)
+            compare(dialog.message.text, data.message)
+            slides.hasChanges = changes
+            // Escape again answers nothing: the dialog just closes.
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+        }
+
+        function test_busy_popup_blocks_the_shortcuts() {
+            var busy = findChild(screen, "loading_popup")
+            busy.open()
+            tryCompare(busy, "opened", true)
+            keyClick(Qt.Key_Escape)
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            verify(!findChild(screen, "top_menu").exit_dialog.visible)
+            verify(!rightMenu.erase_dialog.visible)
+            compare(canvas.calls.length, 0)
+            busy.close()
+            tryCompare(busy, "visible", false)
+        }
+
+        function test_undo_redo_shortcuts() {
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+            compare(canvas.calls, ["undo", "redo"])
+        }
+
+        function test_undo_redo_row() {
+            var row = findChild(screen, "history_layout")
+            var undo = findChild(screen, "btn_undo")
+            var redo = findChild(screen, "btn_redo")
+            verify(!row.visible)
+            openRightMenu()
+            tryCompare(row, "opacity", 1)
+            canvas.setHistory(true, false)
+            verify(undo.enabled)
+            verify(!redo.enabled)
+            compare(redo.opacity, 0.5)
+            mouseClick(redo)
+            mouseClick(undo)
+            mouseClick(undo)
+            compare(canvas.calls, ["undo", "undo"])
+            // The row belongs with the menu: pressing it keeps both open.
+            verify(rightMenu.isShow)
+            canvas.setHistory(false, false)
+            rightMenu.toggleState()
+            tryCompare(row, "visible", false)
+        }
+
+        function test_ruler_locks_the_menu() {
+            openRightMenu()
+            var instruments = findChild(rightMenu, "btn_instruments")
+            tryCompare(instruments, "opacity", 1)
+            mouseClick(instruments)
+            var rulerButton = findChild(rightMenu, "btn_ruler")
+            tryCompare(rulerButton, "visible", true)
+            mouseClick(rulerButton)
+            verify(rightMenu.isLocked)
+            // Locked: a press on the canvas leaves the menu open.
+            mouseClick(main_window, 200, 300)
+            verify(rightMenu.isShow)
+            mouseClick(rulerButton)
+            verify(!rightMenu.isLocked)
+            // Unlocked: the next press outside closes it.
+            mouseClick(main_window, 200, 300)
+            verify(!rightMenu.isShow)
+        }
+
+        function test_eraser_takes_its_own_size() {
+            openRightMenu()
+            var eraser = findChild(rightMenu, "btn_eraser")
+            tryCompare(eraser, "opacity", 1)
+            mouseClick(eraser)
+            compare(palette.activeTool, "eraser")
+            compare(palette.brushSize, 60)
+            compare(palette.brushOpacity, 1)
+            // The canvas is told the size after the tool, so that it builds the eraser's mask.
+            var tool = canvas.calls.indexOf("setActiveTool:eraser")
+            verify(tool >= 0)
+            verify(canvas.calls.lastIndexOf("setBrushSize:60") > tool)
+            verify(rightMenu.eraser_tools.isActive)
+            verify(!rightMenu.paint_tools.isActive)
+            palette.activateBrush("pen")
+            verify(!rightMenu.eraser_tools.isActive)
+            verify(rightMenu.paint_tools.isActive)
+            compare(rightMenu.paint_tools.lastUsedTool, "pen")
+            compare(palette.brushSize, 50)
+        }
+
+        function test_quick_marker_button() {
+            openRightMenu()
+            var tools = findChild(rightMenu, "btn_paint_tools")
+            tryCompare(tools, "opacity", 1)
+            mouseClick(tools)
+            var marker = findChild(rightMenu, "quick_marker")
+            tryCompare(marker, "visible", true)
+            mouseClick(marker)
+            compare(palette.paletteBrushType, "marker")
+            compare(palette.brushSize, 30)
+            compare(rightMenu.paint_tools.lastUsedTool, "marker")
+            compare(rightMenu.paint_tools.size_control.value, 30)
+            compare(canvas.brushFile, ":/brushes/classic/calligraphy.myb")
+            palette.activateBrush("pen")
+        }
+
+        function test_touch_hold_opens_the_selector() {
+            var selector = findChild(screen, "fast_color")
+            canvas.touchHold(Qt.point(400, 400))
+            tryCompare(selector, "progress", 1)
+            mouseClick(findChild(selector, "selector_red"))
+            tryCompare(selector, "visible", false)
+            fuzzyCompare(palette.paletteColor.r, 1, 0.01)
+            compare(palette.activeTool, palette.lastPaintTool)
+            palette.setColor("black")
+        }
+
+        function test_press_elsewhere_closes_the_selector() {
+            var selector = findChild(screen, "fast_color")
+            canvas.touchHold(Qt.point(400, 400))
+            tryCompare(selector, "opacity", 1)
+            mouseClick(main_window, 900, 150)
+            tryCompare(selector, "visible", false)
+        }
+
+        function test_selector_switched_off() {
+            var selector = findChild(screen, "fast_color")
+            canvas.selectorDisabled = true
+            canvas.touchHold(Qt.point(400, 400))
+            wait(50)
+            verify(!selector.visible)
+            canvas.selectorDisabled = false
+        }
+
+        function test_desktop_mode_lets_input_through() {
+            openRightMenu()
+            var toggle = findChild(screen, "btn_mode_switch")
+            tryCompare(toggle, "opacity", 1)
+            mouseClick(toggle)
+            verify(!findChild(screen, "top_menu").isWhiteBoardMode)
+            compare(main_window.color, Qt.rgba(0, 0, 0, 0))
+            verify(main_window.flags & Qt.WindowTransparentForInput)
+            verify(main_window.flags & Qt.WindowStaysOnTopHint)
+            verify(main_window.flags & Qt.FramelessWindowHint)
+            var control = findChild(screen, "desktop_pen")
+            verify(control)
+            tryCompare(findChild(screen, "pen_main"), "opacity", 0)
+            // The control window's pen gives the input back.
+            mouseClick(control)
+            verify(!(main_window.flags & Qt.WindowTransparentForInput))
+            verify(!(main_window.flags & Qt.WindowStaysOnTopHint))
+            tryCompare(findChild(screen, "pen_main"), "opacity", 1)
+            // Back to the whiteboard.
+            openRightMenu()
+            tryCompare(toggle, "opacity", 1)
+            mouseClick(toggle)
+            verify(findChild(screen, "top_menu").isWhiteBoardMode)
+            compare(main_window.color, Qt.rgba(1, 1, 1, 1))
+        }
+
+        function test_keyboard_hand_over() {
+            var keyboard = findChild(screen, "keyboard")
+            keyboard.appEnabled = true
+            verify(utils.getEnabledVirtualKeyboard())
+            var starts = testHelper.keyboardStarts()
+            screen.keyboardHandOver()
+            compare(testHelper.keyboardStarts(), starts + 1)
+            verify(!keyboard.appEnabled)
+            verify(keyboard.keyboardMinimized)
+            // The user's choice is kept while the dialog is open.
+            verify(utils.getEnabledVirtualKeyboard())
+            screen.keyboardHandBack()
+            verify(keyboard.appEnabled)
+            verify(!keyboard.keyboardMinimized)
+            keyboard.appEnabled = false
+            verify(!utils.getEnabledVirtualKeyboard())
+            // Without the panel there is nothing to hand over.
+            screen.keyboardHandOver()
+            compare(testHelper.keyboardStarts(), starts + 1)
+            verify(!keyboard.keyboardMinimized)
+        }
+
+        function test_layer_save_reports_the_outcome_data() {
+            return [
+                { tag: "saved", saved: true, text: "Изображение сохранено в библиотеку" },
+                { tag: "failed", saved: false, text: "Не удалось сохранить изображение в библиотеку" }
+            ]
+        }
+
+        function test_layer_save_reports_the_outcome(data) {
+            var toast = findChild(screen, "notification")
+            canvas.setSaveResult(data.saved)
+            screen.layerMenuAction("save")
+            compare(canvas.count("saveSelectedLayersAsImage"), 1)
+            tryCompare(toast, "opened", true)
+            compare(toast.text, data.text)
+            toast.close()
+            tryCompare(toast, "visible", false)
+            canvas.setSaveResult(true)
+        }
+
+        function test_layer_menu_group() {
+            screen.layerMenuAction("group")
+            screen.layerMenuAction("ungroup")
+            compare(canvas.calls, ["setLayerGroupState:2", "setLayerGroupState:1"])
+        }
+
+        function test_pencil_panel_colour() {
+            openRightMenu()
+            var tools = findChild(rightMenu, "btn_paint_tools")
+            tryCompare(tools, "opacity", 1)
+            if (!rightMenu.paint_tools.isShow)
+                mouseClick(tools)
+            var drop = findChild(rightMenu, "color_drop")
+            tryCompare(drop, "visible", true)
+            tryCompare(findChild(rightMenu, "quick_pen"), "opacity", 1)
+            mouseClick(drop)
+            var green = findChild(rightMenu, "fast_color_green")
+            tryCompare(green, "y", green.shownY)
+            mouseClick(green)
+            compare(palette.wheelColor, Qt.rgba(0, 128 / 255, 0, 1))
+            compare(drop.color, Qt.rgba(0, 128 / 255, 0, 1))
+            tryCompare(green, "visible", false)
+            // The circle follows colours chosen elsewhere too.
+            palette.setColor("black")
+            compare(drop.color, Qt.rgba(0, 0, 0, 1))
+        }
+
+        function test_fps_indicator_shortcut() {
+            var fps = findChild(screen, "fpsItem")
+            verify(!fps.visible)
+            keyClick(Qt.Key_1, Qt.ControlModifier)
+            verify(fps.visible)
+            keyClick(Qt.Key_1, Qt.ControlModifier)
+            verify(!fps.visible)
+        }
+
+        function test_curtains_wait_for_their_screen() {
+            var curtains = findChild(screen, "resizable_curtain")
+            compare(curtains.create(undefined), null)
+            compare(curtains.createdNum, 0)
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#include "utils.h"
+
+#include "platform/desktopgrabber.h"
+#include "platform/onscreenkeyboard.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cmath>
+
+const char *const Utils::searchPrefixKey = "searchPrefix";
+const char *const Utils::defaultSearchPrefix = "https://yandex.ru/search/?text=";
+const char *const Utils::virtualKeyboardKey = "useVirtualKeyboard";
+
+Utils::Utils(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString Utils::searchPrefix()
+{
+    const QString prefix = QSettings().value(QLatin1String(searchPrefixKey)).toString();
+    return prefix.isEmpty() ? QString::fromLatin1(defaultSearchPrefix) : prefix;
+}
+
+QUrl Utils::fromUserInput(const QString &userInput)
+{
+    const QFileInfo file(userInput);
+    if (!userInput.isEmpty() && file.exists())
+        return QUrl::fromLocalFile(file.absoluteFilePath());
+
+    const QUrl url = QUrl::fromUserInput(userInput);
+    if (url.isValid() && url.host(QUrl::FullyDecoded).contains(QLatin1Char('.')))
+        return url;
+
+    return QUrl::fromUserInput(searchPrefix() + userInput);
+}
+
+QImage Utils::takeDesktopScreenshot(const QRectF &area)
+{
+    const QPointF topLeft = area.topLeft();
+    const QPointF bottomRight = area.bottomRight();
+    const int width = int(std::abs(bottomRight.x() - topLeft.x()));
+    const int height = int(std::abs(bottomRight.y() - topLeft.y()));
+    if (width <= 0 || height <= 0)
+        return QImage();
+    const QRect rect(int(topLeft.x()), int(topLeft.y()), width, height);
+    QImage picture = platform::desktopGrabber().grab(rect);
+    if (!picture.isNull() && picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
+void Utils::showKeyboard()
+{
+    platform::onScreenKeyboard().show();
+}
+
+void Utils::hideKeyboard()
+{
+    // The on-screen keyboard is closed by the user.
+}
+
+bool Utils::getEnabledVirtualKeyboard()
+{
+    return QSettings().value(QLatin1String(virtualKeyboardKey), false).toBool();
+}
+
+void Utils::setEnabledVirtualKeyboard(bool value)
+{
+    QSettings().setValue(QLatin1String(virtualKeyboardKey), value);
+}
