@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <cmath>
+
 namespace platform {
 
 DesktopGrabber::~DesktopGrabber() = default;
@@ -46,6 +48,26 @@ DesktopGrabber &desktopGrabber()
 void setDesktopGrabber(DesktopGrabber *grabber)
 {
     g_grabber = grabber;
+}
+
+QRect desktopArea(const QRectF &area)
+{
+    const QPointF topLeft = area.topLeft();
+    const QPointF bottomRight = area.bottomRight();
+    const int width = int(std::abs(bottomRight.x() - topLeft.x()));
+    const int height = int(std::abs(bottomRight.y() - topLeft.y()));
+    return QRect(int(topLeft.x()), int(topLeft.y()), width, height);
+}
+
+QImage grabDesktopArea(const QRectF &area)
+{
+    const QRect rect = desktopArea(area);
+    if (rect.isEmpty())
+        return QImage();
+    QImage picture = desktopGrabber().grab(rect);
+    if (!picture.isNull() && picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    return picture;
 }
 
 } // namespace platform

@@ -16,4 +16,10 @@ public:
 DesktopGrabber &desktopGrabber();
 void setDesktopGrabber(DesktopGrabber *grabber); // nullptr restores the default
 
+// The desktop picture (RGB32) of an area given by its corners: the top-left
+// corner and the width and height are truncated to whole pixels; an empty
+// area gives a null picture.
+QRect desktopArea(const QRectF &area);
+QImage grabDesktopArea(const QRectF &area);
+
 } // namespace platform

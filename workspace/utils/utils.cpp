@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <cmath>
 
 const char *const Utils::searchPrefixKey = "searchPrefix";
 const char *const Utils::defaultSearchPrefix = "https://yandex.ru/search/?text=";
@@ -38,17 +37,7 @@ QUrl Utils::fromUserInput(const QString &userInput)
 
 QImage Utils::takeDesktopScreenshot(const QRectF &area)
 {
-    const QPointF topLeft = area.topLeft();
-    const QPointF bottomRight = area.bottomRight();
-    const int width = int(std::abs(bottomRight.x() - topLeft.x()));
-    const int height = int(std::abs(bottomRight.y() - topLeft.y()));
-    if (width <= 0 || height <= 0)
-        return QImage();
-    const QRect rect(int(topLeft.x()), int(topLeft.y()), width, height);
-    QImage picture = platform::desktopGrabber().grab(rect);
-    if (!picture.isNull() && picture.format() != QImage::Format_RGB32)
-        picture = picture.convertToFormat(QImage::Format_RGB32);
-    return picture;
+    return platform::grabDesktopArea(area);
 }
 
 void Utils::showKeyboard()
