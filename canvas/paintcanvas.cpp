@@ -86,6 +86,7 @@ void PaintCanvas::componentComplete()
         }
     }
     m_engine->setSurfaceSize(canvasSize());
+    m_history.setCanvasSize(canvasSize());
 }
 
 void PaintCanvas::paintLayers(QPainter *painter, const LayerList &layers) const
@@ -797,73 +798,8 @@ void PaintCanvas::keyPressEvent(QKeyEvent *event)
 }
 
 // ---------------------------------------------------------------------------
-// Filled in with the drawing input: tool settings are kept, input is taken
-// and dropped, no stroke is drawn yet.
-
-void PaintCanvas::setColor(QColor color)
-{
-    m_color = color;
-}
-
-void PaintCanvas::setBrushSize(double brushSize)
-{
-    m_brushSize = brushSize;
-}
-
-void PaintCanvas::setActiveTool(QString id)
-{
-    m_activeTool = id;
-    m_eraser = id == QLatin1String("eraser");
-}
-
-void PaintCanvas::setBrushFromFile(QString path, double minSize, double maxSize)
-{
-    Q_UNUSED(path)
-    m_brushMinSize = minSize;
-    m_brushMaxSize = maxSize;
-}
-
-void PaintCanvas::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void PaintCanvas::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void PaintCanvas::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void PaintCanvas::touchEvent(QTouchEvent *event)
-{
-    event->accept();
-}
-
-void PaintCanvas::commitStroke(QImage stroke, QPointer<ImageLayer> target)
-{
-    Q_UNUSED(stroke)
-    Q_UNUSED(target)
-}
-
-void PaintCanvas::stampEraser(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
-{
-    Q_UNUSED(pos)
-    Q_UNUSED(stroke)
-    Q_UNUSED(dirty)
-    Q_UNUSED(last)
-}
-
-void PaintCanvas::eraseLine(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
-{
-    Q_UNUSED(pos)
-    Q_UNUSED(stroke)
-    Q_UNUSED(dirty)
-    Q_UNUSED(last)
-}
+// Filled in with the fill, the colour picker and the compass. Tools, input
+// and strokes are in paintcanvas_strokes.cpp.
 
 void PaintCanvas::fillAt(QPoint point)
 {
@@ -884,99 +820,6 @@ void PaintCanvas::compassPaint(QPointF center, QPointF drawPoint, QPointF oldPoi
 
 void PaintCanvas::compassPaintStop()
 {
-}
-
-// ---------------------------------------------------------------------------
-// Filled in with the layer operations of the selection; for now they leave
-// the layers as they are.
-
-void PaintCanvas::updateSelectedLayersRect(QRectF newRect)
-{
-    Q_UNUSED(newRect)
-}
-
-void PaintCanvas::rotateSelectedLayersRect(double angle, QPointF center)
-{
-    Q_UNUSED(angle)
-    Q_UNUSED(center)
-}
-
-void PaintCanvas::endTransform()
-{
-}
-
-void PaintCanvas::deleteSelectedLayers()
-{
-}
-
-void PaintCanvas::selectedLayersChangeZ(bool toFront)
-{
-    Q_UNUSED(toFront)
-}
-
-void PaintCanvas::duplicateSelectedLayers()
-{
-}
-
-void PaintCanvas::mirrorSelectedLayers()
-{
-}
-
-void PaintCanvas::takeDesktopScreenshot(QRectF roi)
-{
-    Q_UNUSED(roi)
-}
-
-void PaintCanvas::addScreenshot(QQuickItemGrabResult *result, QRectF roi, QPoint pos, bool isMirrored)
-{
-    Q_UNUSED(result)
-    Q_UNUSED(roi)
-    Q_UNUSED(pos)
-    Q_UNUSED(isMirrored)
-}
-
-void PaintCanvas::addTextLayer(QString htmlText, QRectF roi, QString layerId)
-{
-    Q_UNUSED(htmlText)
-    Q_UNUSED(roi)
-    Q_UNUSED(layerId)
-}
-
-void PaintCanvas::selectLayersByRect(QRectF rect, bool isMulti)
-{
-    Q_UNUSED(rect)
-    Q_UNUSED(isMulti)
-}
-
-void PaintCanvas::selectedLayersDoubleClick()
-{
-}
-
-void PaintCanvas::setLayerGroupState(int state)
-{
-    Q_UNUSED(state)
-}
-
-void PaintCanvas::saveSelectedLayersAsImage()
-{
-}
-
-void PaintCanvas::lockingSelectedLayers(bool locking)
-{
-    Q_UNUSED(locking)
-}
-
-void PaintCanvas::loupeMouseEvent(double x, double y, int type, QRectF loupeArea)
-{
-    Q_UNUSED(x)
-    Q_UNUSED(y)
-    Q_UNUSED(type)
-    Q_UNUSED(loupeArea)
-}
-
-void PaintCanvas::replaceSelectedLayer(QImage image)
-{
-    Q_UNUSED(image)
 }
 
 // Ruled and coloured backgrounds come with the background panel.

@@ -156,7 +156,8 @@ public slots:
     void setFilledShape(bool fill);
     void setSelectedShape(QString id);
     void historyAction(bool back);
-    void saveSelectedLayersAsImage();
+    // True only when the picture was written into the library.
+    bool saveSelectedLayersAsImage();
     void setGalleryDir(QUrl galleryDir);
     void updateGalleryImage();
     void endTransform();
@@ -191,6 +192,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void touchEvent(QTouchEvent *event) override;
+    void mouseUngrabEvent() override;
+    void touchUngrabEvent() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -202,6 +205,23 @@ private:
     void enterSelectionMode();
     QStringList pictureFiles(const QList<QUrl> &list) const;
     void centreLayer(ImageLayer *layer) const;
+
+    // Strokes (paintcanvas_strokes.cpp). area bounds what the stroke picture
+    // holds, so that only that part of it is read.
+    void commitStrokeIn(const QImage &stroke, QPointer<ImageLayer> target, const QRect &area);
+    bool eraseLayer(ImageLayer *layer, const QImage &stroke, const QRect &area);
+    void applyEraserSize();
+    void endMouseStroke(QPoint pos, bool finished);
+    void touchPressed(int id, QPointF pos);
+    void touchMoved(int id, QPointF pos);
+    // Ends a finger's stroke: a tap leaves its dot, a figure is finished
+    // at pos, anything else is committed. A cancelled touch is neither a tap
+    // nor a finished figure.
+    void endTouchStroke(int id, QPointF pos, bool cancelled);
+    void endAllTouchStrokes();
+    QPointF rulerSnapped(QPointF pos, bool snap) const;
+    // Appends a finished picture layer, moved by pos or centred, and selects it.
+    void addPictureLayer(ImageLayer *layer, QPoint pos);
 
     bool m_pressed = false;
     bool m_compassDrawing = false;

@@ -1,24 +1,92 @@
 #include "actionhistory.h"
 
+#include "layers/layercopy.h"
+
 ActionHistory::ActionHistory(QObject *parent)
     : QObject(parent)
     , m_states({QList<QSharedPointer<ImageLayer>>()})
 {
 }
 
-// Snapshots are not taken yet: the history stays at its one state, so
-// nothing can be undone.
+// A copy that keeps the layer's picture, geometry, mirror flag, lock, kind
+// data and identity. The picture is shared with the live layer until either
+// side changes it.
+QSharedPointer<ImageLayer> ActionHistory::snapshot(const ImageLayer *layer) const
+{
+    QSharedPointer<ImageLayer> copy(copyLayer(layer, m_canvasSize));
+    if (layer->isFinished()) {
+        copy->finishDrawing(false);
+    } else if (copy->type() == ImageLayer::ImageLayerGeneral && !copy->isMirrored() && copy->angle() == 0
+               && copy->rect() == QRectF(QPointF(0, 0), QSizeF(copy->imageSize()))) {
+        // An open drawing layer comes back from undo cropped to what was
+        // drawn; cropping it here already keeps the state to that area
+        // instead of the whole canvas.
+        copy->finishDrawing(true);
+    }
+    copy->setUuid(layer->uuid());
+    return copy;
+}
+
 void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
 {
-    Q_UNUSED(layers)
+    const QList<QSharedPointer<ImageLayer>> current =
+        m_index >= 0 && m_index < m_states.size() ? m_states.at(m_index) : QList<QSharedPointer<ImageLayer>>();
+    LayerList alive = layers;
+    alive.removeAll(QPointer<ImageLayer>());
+
+    QList<QSharedPointer<ImageLayer>> state;
+    std::vector<std::vector<std::vector<int>>> groupsOf;
+    for (const QPointer<ImageLayer> &layer : qAsConst(alive)) {
+        QSharedPointer<ImageLayer> kept;
+        for (const QSharedPointer<ImageLayer> &old : current) {
+            if (old->uuid() == layer->uuid()) {
+                kept = old;
+                break;
+            }
+        }
+        state.append(kept ? kept : snapshot(layer));
+        groupsOf.emplace_back();
+        groupIndices(layer, groupsOf.back(), alive);
+    }
+
+    for (int i = 0; i < state.size(); ++i) {
+        for (const std::vector<int> &group : groupsOf[size_t(i)]) {
+            if (group.empty())
+                continue;
+            // A snapshot kept from the state before has these links already;
+            // linking it again would only stack empty groups on it.
+            LayerList members;
+            for (int at : group) {
+                if (!state.at(i)->groupMembers().contains(state.at(at).data()))
+                    members.append(state.at(at).data());
+            }
+            if (!members.isEmpty())
+                state.at(i)->addGroup(members);
+        }
+    }
+
+    m_states.append(state);
+    ++m_index;
+    // A new state follows the current one: whatever could be redone is gone.
+    if (m_index < m_states.size() - 1)
+        m_states.erase(m_states.begin() + m_index, m_states.end() - 1);
+    while (m_states.size() > MaxStates)
+        m_states.removeFirst();
+    m_index = m_states.size() - 1;
     emit historyChanged();
 }
 
 bool ActionHistory::historyAction(bool back, QList<QPointer<ImageLayer>> &out)
 {
-    Q_UNUSED(back)
-    Q_UNUSED(out)
-    return false;
+    m_index += back ? -1 : 1;
+    if (m_index < 0 || m_index >= m_states.size()) {
+        m_index = qBound(0, m_index, qMax(0, m_states.size() - 1));
+        return false;
+    }
+    for (const QSharedPointer<ImageLayer> &layer : qAsConst(m_states.at(m_index)))
+        out.append(layer.data());
+    emit historyChanged();
+    return true;
 }
 
 void ActionHistory::clear()

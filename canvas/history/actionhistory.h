@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QSize>
 
 #include <vector>
 
@@ -15,7 +16,15 @@ class ActionHistory : public QObject
     Q_OBJECT
 
 public:
+    // States kept; the oldest goes when a new one would exceed it.
+    static constexpr int MaxStates = 20;
+
     explicit ActionHistory(QObject *parent = nullptr);
+
+    // Size of the canvas the layers lie on: a snapshot of a drawing layer is
+    // built on it.
+    void setCanvasSize(const QSize &size) { m_canvasSize = size; }
+    QSize canvasSize() const { return m_canvasSize; }
 
     void addState(const QList<QPointer<ImageLayer>> &layers);
     bool historyAction(bool back, QList<QPointer<ImageLayer>> &out);
@@ -32,6 +41,9 @@ signals:
     void historyChanged();
 
 private:
+    QSharedPointer<ImageLayer> snapshot(const ImageLayer *layer) const;
+
     QList<QList<QSharedPointer<ImageLayer>>> m_states;
     int m_index = 0;
+    QSize m_canvasSize = QSize(1920, 1080);
 };

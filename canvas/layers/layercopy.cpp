@@ -37,6 +37,9 @@ ImageLayer *copyLayer(const ImageLayer *layer, const QSize &canvasSize)
     copy->rect() = layer->rect();
     copy->rotate(layer->angle());
     copy->updateShapeGeometry();
+    if (copy->isMirrored() != layer->isMirrored())
+        copy->mirror();
+    copy->setLocking(layer->locking());
     return copy;
 }
 

@@ -10,9 +10,10 @@
 // becomes an empty drawing layer of the canvas size.
 ImageLayer *createLayerLike(const ImageLayer *layer, const QSize &canvasSize);
 
-// createLayerLike plus the source's picture, rectangle and angle, with the
-// figure geometry recomputed. Finishing, locking and identity are the
-// caller's: each use treats them differently.
+// createLayerLike plus the source's picture, rectangle, angle, mirror flag
+// and lock, with the figure geometry recomputed: a copy looks and behaves as
+// its source does. Finishing and identity are the caller's: each use treats
+// them differently.
 ImageLayer *copyLayer(const ImageLayer *layer, const QSize &canvasSize);
 
 // Links copies[i] into the groups that sources[i] has among sources, so the

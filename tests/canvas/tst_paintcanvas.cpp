@@ -336,7 +336,7 @@ void TestPaintCanvas::makeLayersCopy()
         QCOMPARE(copies[i]->angle(), layers[i]->angle());
         QCOMPARE(copies[i]->image(), layers[i]->image());
         QVERIFY(copies[i]->isFinished());
-        QVERIFY(!copies[i]->isMirrored());
+        QCOMPARE(copies[i]->isMirrored(), layers[i]->isMirrored());
         QCOMPARE(copies[i]->locking(), layers[i]->locking());
     }
     QCOMPARE(copies[0]->groupMembers(), LayerList{copies[1]});

@@ -15,6 +15,11 @@ Item {
         height: 600
     }
 
+    Component {
+        id: freshCanvas
+        PaintCanvas { width: 800; height: 600 }
+    }
+
     SignalSpy { id: lineWidthSpy; target: canvas; signalName: "lineWidthChanged" }
     SignalSpy { id: galleryDirSpy; target: canvas; signalName: "galleryDirChanged" }
     SignalSpy { id: selectorSpy; target: canvas; signalName: "selectorDisabledChanged" }
@@ -40,6 +45,9 @@ Item {
         }
 
         function test_defaults() {
+            // A canvas of its own: the shared one has a history from the other tests.
+            var canvas = createTemporaryObject(freshCanvas, root)
+            verify(canvas)
             compare(canvas.color, Qt.rgba(0, 0, 0, 1))
             compare(canvas.brushSize, 50)
             compare(canvas.selectionMode, false)
