@@ -155,7 +155,6 @@ Rectangle {
             openFile = fileUrl
             slide_list.max_id = model_slide.count
             hasChanges = false
-            slide_list.positionViewAtBeginning()
         } else {
             showToast("Ошибка открытия файла!")
         }
@@ -202,13 +201,18 @@ Rectangle {
         } else {
             // An export is not the save that quit, update or a new project waited for.
             clearFlags()
+            // The export runs to its end inside the signal; only a file it
+            // really wrote counts as saved.
+            var first = model_slide.exportFirstFile(target.url, target.kind === "png" && !target.currentOnly)
+            var before = model_slide.fileStamp(first)
             if (canvas) {
                 if (target.kind === "pdf")
                     canvas.startPrintPdf(target.url, target.currentOnly)
                 else
                     canvas.startSaveAsImage(target.url, target.currentOnly)
             }
-            showToast("Сохранение завершено")
+            var after = model_slide.fileStamp(first)
+            showToast(after >= 0 && after !== before ? "Сохранение завершено" : "Ошибка при сохранении!")
         }
         handBackKeyboard()
     }
@@ -227,7 +231,7 @@ Rectangle {
         var row = activeRow()
         var thumb = row >= 0 ? slide_list.itemAtIndex(row) : null
         var preview = row >= 0 ? model_slide.previewFile(rowValue(row, SlideModel.IdRole)) : ""
-        if (thumb && thumb.grabPreview(preview, function () { writeProject(path) }))
+        if (thumb && thumb.grabPreview(preview, function () { writeProject(path) }, true))
             return
         // No thumbnail to grab (scrolled away or not shown): the stored preview stays.
         writeProject(path)
@@ -429,7 +433,7 @@ Rectangle {
                 target: model_slide
                 function onRequestSlidePreview(row) {
                     if (row === index)
-                        thumb.grabPreview(model_slide.previewFile(thumb.slideId), null)
+                        thumb.grabPreview(model_slide.previewFile(thumb.slideId), null, false)
                 }
             }
 
@@ -490,12 +494,16 @@ Rectangle {
         move: Transition { NumberAnimation { properties: "x,y"; duration: 200 } }
 
         ScrollBar.vertical: ScrollBar {
+            id: scroll_bar
             width: getScaledValue(20)
             policy: ScrollBar.AsNeeded
             contentItem: Rectangle {
                 implicitWidth: getScaledValue(20)
                 radius: width / 2
                 color: "#1f75de"
+                // Only while the list is longer than the view and being moved.
+                opacity: scroll_bar.size < 1 && (scroll_bar.active || slide_list.moving) ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 200 } }
             }
         }
     }

@@ -34,9 +34,10 @@ Item {
     signal duplicate()
 
     // Grabs the picture, saves it to path (a local file) when path is given,
-    // then calls done(). False when nothing could be grabbed.
-    function grabPreview(path, done) {
-        if (slide_preview.sourceItem)
+    // then calls done(). refresh takes the canvas anew first (only while the
+    // canvas shows this slide). False when nothing could be grabbed.
+    function grabPreview(path, done, refresh) {
+        if (refresh && slide_preview.sourceItem)
             slide_preview.scheduleUpdate()
         return slide_preview.grabToImage(function (result) {
             if (path && path.length > 0)

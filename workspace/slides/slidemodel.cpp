@@ -3,6 +3,7 @@
 #include "layerrecord.h"
 #include "paintcanvas.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,23 @@ QUrl SlideModel::withExtension(QUrl url, QString extension) const
     QUrl extended = url;
     extended.setPath(url.path() + extension);
     return extended;
+}
+
+QUrl SlideModel::exportFirstFile(QUrl path, bool everySlideAsPicture) const
+{
+    if (!everySlideAsPicture || !path.isLocalFile())
+        return path;
+    const QFileInfo target(path.toLocalFile());
+    return QUrl::fromLocalFile(target.absolutePath() + QLatin1Char('/') + target.completeBaseName()
+                               + QStringLiteral("_1.") + target.suffix());
+}
+
+double SlideModel::fileStamp(QUrl path) const
+{
+    const QFileInfo info(path.toLocalFile());
+    if (path.toLocalFile().isEmpty() || !info.isFile())
+        return -1;
+    return double(info.lastModified().toMSecsSinceEpoch());
 }
 
 void SlideModel::deletePreview(int id)

@@ -56,6 +56,7 @@ private slots:
     void curtains();
     void panelPaths_data();
     void panelPaths();
+    void exportFiles();
 
 private:
     QString runFile(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -433,6 +434,24 @@ void TestSlideModel::panelPaths()
     SlideModel bare;
     QVERIFY(bare.previewFile(7).isEmpty());
     QVERIFY(bare.previewUrl(7).isEmpty());
+}
+
+void TestSlideModel::exportFiles()
+{
+    const QUrl target = QUrl::fromLocalFile(runFile("урок.png"));
+    QCOMPARE(m_model->exportFirstFile(target, false), target);
+    QCOMPARE(m_model->exportFirstFile(target, true), QUrl::fromLocalFile(runFile("урок_1.png")));
+    QCOMPARE(m_model->exportFirstFile(QUrl::fromLocalFile(runFile("a.b.pdf")), true),
+             QUrl::fromLocalFile(runFile("a.b_1.pdf")));
+
+    QCOMPARE(m_model->fileStamp(target), -1.0);
+    QFile file(target.toLocalFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    QVERIFY(m_model->fileStamp(target) > 0);
+    QCOMPARE(m_model->fileStamp(QUrl::fromLocalFile(m_dir->path())), -1.0); // a folder is no export
+    QCOMPARE(m_model->fileStamp(QUrl()), -1.0);
 }
 
 QTEST_MAIN(TestSlideModel)

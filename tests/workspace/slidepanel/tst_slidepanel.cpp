@@ -1,0 +1,171 @@
+// Runs the Qt Quick tests of the slide panel on the main screen's QML from
+// the source tree, with the real canvas and slide list.
+
+#include "layers/imagelayer.h"
+#include "paintcanvas.h"
+#include "project/projectfile.h"
+#include "slides/slidemodel.h"
+#include "utils/utils.h"
+
+#include "platform/fakes.h"
+#include "platform/onscreenkeyboard.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+#include <memory>
+#include <vector>
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
+        QSettings().clear();
+        platform::setOnScreenKeyboard(&m_keyboard);
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        m_engine = engine;
+        // Each test file gets run and work folders of its own.
+        m_runDirs.emplace_back(new QTemporaryDir);
+        m_workDirs.emplace_back(new QTemporaryDir);
+        qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
+        qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
+        QQmlContext *context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
+        context->setContextProperty(QStringLiteral("utils"), new Utils(engine));
+        context->setContextProperty(QStringLiteral("imagesRoot"), QUrl::fromLocalFile(workDir()));
+        context->setContextProperty(QStringLiteral("initialFileToOpen"), QUrl());
+        context->setContextProperty(QStringLiteral("tmpDir"), m_runDirs.back()->path());
+        context->setContextProperty(QStringLiteral("testHelper"), this);
+        context->setContextProperty(QStringLiteral("mainQmlUrl"),
+                                    QUrl::fromLocalFile(QStringLiteral(TAVRI_SOURCE_DIR "/qml/main.qml")));
+    }
+
+    // Starts of the system's on-screen keyboard so far.
+    Q_INVOKABLE int keyboardStarts() const { return m_keyboard.shown; }
+
+    // A file URL in the test file's work folder.
+    Q_INVOKABLE QUrl fileUrl(const QString &name) const { return QUrl::fromLocalFile(QDir(workDir()).filePath(name)); }
+    Q_INVOKABLE QString localPath(const QUrl &url) const { return url.toLocalFile(); }
+    Q_INVOKABLE QString workFolder() const { return workDir(); }
+    Q_INVOKABLE bool exists(const QUrl &url) const { return QFileInfo::exists(url.toLocalFile()); }
+    Q_INVOKABLE void removeFile(const QUrl &url) const { QFile::remove(url.toLocalFile()); }
+    // A target whose folder does not exist, so that writing it fails.
+    Q_INVOKABLE QUrl unwritableUrl() const { return fileUrl(QStringLiteral("missing/folder/lesson.tavri")); }
+
+    Q_INVOKABLE bool writeText(const QString &name, const QString &text) const
+    {
+        QFile file(QDir(workDir()).filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
+    }
+
+    Q_INVOKABLE QUrl writePicture(const QString &name, const QColor &color) const
+    {
+        QImage image(64, 36, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = QDir(workDir()).filePath(name);
+        return image.save(path) ? QUrl::fromLocalFile(path) : QUrl();
+    }
+
+    // Whether the file starts with the project header.
+    Q_INVOKABLE bool isProject(const QUrl &url) const
+    {
+        QFile file(url.toLocalFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QDataStream in(&file);
+        in.setVersion(projectfile::streamVersion);
+        QString header;
+        in >> header;
+        return header == QLatin1String(projectfile::header);
+    }
+
+    // Whether a picture file has a pixel of nearly that colour (thumbnails are scaled).
+    Q_INVOKABLE bool pictureHasColor(const QUrl &url, const QColor &color) const
+    {
+        const QImage image(url.toLocalFile());
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - color.red()) < 24 && qAbs(c.green() - color.green()) < 24
+                    && qAbs(c.blue() - color.blue()) < 24)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Puts a finished picture layer of one colour on the canvas.
+    Q_INVOKABLE void addLayer(QObject *canvasObject, const QColor &color) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!canvas)
+            return;
+        QImage image(80, 45, QImage::Format_ARGB32_Premultiplied);
+        image.fill(color);
+        auto *layer = new ImageLayer(image);
+        const int n = canvas->layers().size();
+        layer->rect() = QRectF(20 + 30 * n, 20 + 20 * n, 160, 90);
+        layer->finishDrawing(false);
+        canvas->layers().append(layer);
+        canvas->update();
+    }
+
+    // The layers of a row: the canvas's live list for the slide on show.
+    Q_INVOKABLE QStringList layerColors(QObject *modelObject, QObject *canvasObject, int row) const
+    {
+        QStringList colors;
+        auto *model = qobject_cast<SlideModel *>(modelObject);
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!model || row < 0 || row >= model->slides().size())
+            return colors;
+        const SlideModel::Slide &slide = model->slides().at(row);
+        const LayerList layers = slide.active && canvas ? canvas->layers() : slide.layers;
+        for (const QPointer<ImageLayer> &layer : layers) {
+            if (layer && !layer->image().isNull())
+                colors.append(layer->image().pixelColor(layer->image().width() / 2, layer->image().height() / 2).name());
+            else if (layer)
+                colors.append(QString());
+        }
+        return colors;
+    }
+
+    Q_INVOKABLE void setInitialFile(const QUrl &url) const
+    {
+        if (m_engine)
+            m_engine->rootContext()->setContextProperty(QStringLiteral("initialFileToOpen"), url);
+    }
+
+private:
+    QString workDir() const { return m_workDirs.empty() ? QDir::tempPath() : m_workDirs.back()->path(); }
+
+    QQmlEngine *m_engine = nullptr;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_runDirs;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_workDirs;
+    platform::FakeOnScreenKeyboard m_keyboard;
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    // The file dialogs and the tray icon need the widgets application, as in the program.
+    QApplication app(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "tst_slidepanel", QUICK_TEST_SOURCE_DIR, &setup);
+}
+
+#include "tst_slidepanel.moc"
