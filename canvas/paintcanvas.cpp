@@ -234,7 +234,7 @@ void PaintCanvas::loadSlide(const QList<QPointer<ImageLayer>> &layers, QUrl back
     m_history.addState(m_layers);
 }
 
-void PaintCanvas::clearSlide(bool addToHistory)
+void PaintCanvas::discardLayers()
 {
     if (m_selectionMode) {
         m_selectedLayers.clear();
@@ -246,6 +246,11 @@ void PaintCanvas::clearSlide(bool addToHistory)
         delete layer.data();
     compassPaintEnd();
     update();
+}
+
+void PaintCanvas::clearSlide(bool addToHistory)
+{
+    discardLayers();
     if (addToHistory)
         m_history.addState(m_layers);
 }
@@ -258,7 +263,6 @@ void PaintCanvas::makeLayersCopy(QList<QPointer<ImageLayer>> &newLayers)
         if (!layer)
             continue;
         ImageLayer *copy = copyLayer(layer, canvasSize());
-        copy->setLocking(layer->locking());
         copy->finishDrawing(false);
         sources.append(layer);
         newLayers.append(copy);
@@ -271,16 +275,7 @@ void PaintCanvas::historyAction(bool back)
     LayerList snapshots;
     if (!m_history.historyAction(back, snapshots))
         return;
-    if (m_selectionMode) {
-        m_selectedLayers.clear();
-        emit layersSelected(QRectF(QRect()), 0);
-    }
-    const LayerList doomed = m_layers;
-    m_layers.clear();
-    for (const QPointer<ImageLayer> &layer : doomed)
-        delete layer.data();
-    compassPaintEnd();
-    update();
+    discardLayers();
 
     LayerList sources;
     for (const QPointer<ImageLayer> &snapshot : qAsConst(snapshots)) {

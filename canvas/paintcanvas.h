@@ -202,6 +202,8 @@ private:
     bool readBackground(const QUrl &url);
     void clearBackground();
     void clearSelectionQuietly();
+    // Drops the selection and deletes every layer of the slide on show.
+    void discardLayers();
     void enterSelectionMode();
     QStringList pictureFiles(const QList<QUrl> &list) const;
     void centreLayer(ImageLayer *layer) const;

@@ -7,7 +7,7 @@
 //
 // Points are paced --interval ms apart (default 4, as a fast mouse sends them)
 // so that both sides see the same time steps; only the work is timed.
-#include "brush/mphandler.h"
+#include "strokebench.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,20 +22,11 @@
 #include <cstdio>
 #include <functional>
 
-extern "C" {
-#include <mypaint-brush.h>
-#include <mypaint-fixed-tiled-surface.h>
-}
-
 namespace {
 
-struct Brush
-{
-    const char *type;
-    const char *file;
-    double minSize;
-    double maxSize;
-};
+using bench::Stats;
+using bench::stats;
+using Brush = bench::BenchBrush;
 
 const Brush brushes[] = {
     {"pen", ":/brushes/classic/brush.myb", 0.15, 1},
@@ -70,41 +61,14 @@ QVector<QPointF> strokePoints(int n)
     return points;
 }
 
-struct Stats
-{
-    double median = 0, p90 = 0, mean = 0;
-};
-
-Stats stats(QVector<double> us)
-{
-    Stats s;
-    if (us.isEmpty())
-        return s;
-    std::sort(us.begin(), us.end());
-    s.median = us[us.size() / 2];
-    s.p90 = us[std::min(int(us.size() - 1), int(us.size() * 9 / 10))];
-    double sum = 0;
-    for (double v : us)
-        sum += v;
-    s.mean = sum / us.size();
-    return s;
-}
-
 // Runs step for every point, paced interval ms apart; returns the time of each step in µs.
 QVector<double> paced(const QVector<QPointF> &points, int intervalMs, const std::function<void(QPointF)> &step)
 {
     QVector<double> us;
     us.reserve(points.size());
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < points.size(); ++i) {
-        const qint64 due = qint64(i) * intervalMs * 1000000;
-        while (clock.nsecsElapsed() < due) {
-        }
-        const qint64 t0 = clock.nsecsElapsed();
-        step(points[i]);
-        us.append((clock.nsecsElapsed() - t0) / 1000.0);
-    }
+    bench::Pacer pacer(intervalMs);
+    for (int i = 0; i < points.size(); ++i)
+        us.append(pacer.step(i, [&] { step(points[i]); }));
     return us;
 }
 
@@ -142,46 +106,14 @@ QVector<double> glueStroke(const QByteArray &json, const Brush &b, double size, 
 QVector<double> bareStroke(const QByteArray &json, const Brush &b, double size, const QVector<QPointF> &points,
                            int intervalMs)
 {
-    MyPaintFixedTiledSurface *fixed = mypaint_fixed_tiled_surface_new(canvasSize.width(), canvasSize.height());
-    MyPaintSurface *surface = mypaint_fixed_tiled_surface_interface(fixed);
-    MyPaintBrush *brush = mypaint_brush_new();
-    mypaint_brush_from_defaults(brush);
-    mypaint_brush_from_string(brush, json.constData());
-    const QColor c(30, 60, 200);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_H, float(c.hue() / 360.0));
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_S, float(c.saturation() / 255.0));
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_V, float(c.value() / 255.0));
-    const float d = MPHandler::radiusForSize(size, b.minSize, b.maxSize);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC, std::log(d));
-
-    QElapsedTimer timer;
-    bool first = true;
+    bench::BareStroke bare(json, b, size, QColor(30, 60, 200), canvasSize);
     QRect dirty;
-    auto step = [&](QPointF p) {
-        // The same time steps as the glue takes.
-        qint64 ms = 0;
-        if (timer.isValid())
-            ms = timer.restart();
-        else
-            timer.start();
-        const double dtime = first ? 1.0 : (ms == 0 ? 0.1 : ms / 1000.0);
-        first = false;
-        mypaint_surface_begin_atomic(surface);
-        mypaint_brush_stroke_to(brush, surface, float(p.x()), float(p.y()), 1.0f, 0.0f, 0.0f, dtime);
-        MyPaintRectangle roi = {0, 0, 0, 0};
-        mypaint_surface_end_atomic(surface, &roi);
-        dirty |= QRect(roi.x, roi.y, roi.width, roi.height);
-    };
     QVector<double> us;
     for (int pass = 0; pass < 2; ++pass) {
-        mypaint_brush_reset(brush);
-        mypaint_brush_new_stroke(brush);
-        first = true;
+        bare.begin();
         dirty = QRect();
-        us = paced(points, intervalMs, step);
+        us = paced(points, intervalMs, [&](QPointF p) { dirty |= bare.step(p); });
     }
-    mypaint_brush_unref(brush);
-    mypaint_surface_unref(surface);
     return us;
 }
 

@@ -11,9 +11,9 @@
 //
 // Points are paced --interval ms apart (default 4, as a fast mouse sends
 // them) so that both sides see the same time steps; only the work is timed.
-#include "brush/mphandler.h"
 #include "history/actionhistory.h"
 #include "paintcanvas.h"
+#include "strokebench.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -29,20 +29,12 @@
 #include <cstdio>
 #include <functional>
 
-extern "C" {
-#include <mypaint-brush.h>
-#include <mypaint-fixed-tiled-surface.h>
-}
-
 namespace {
 
-struct Brush
-{
-    const char *type;
-    const char *file;
-    double minSize;
-    double maxSize;
-};
+using bench::Pacer;
+using bench::Stats;
+using bench::stats;
+using Brush = bench::BenchBrush;
 
 // The pen, and the offered brush that costs most per point (see bench_brush).
 const Brush brushes[] = {
@@ -74,50 +66,6 @@ QVector<QPointF> wavyStroke(int n, QRectF area)
     }
     return points;
 }
-
-struct Stats
-{
-    double median = 0, p90 = 0, mean = 0;
-};
-
-Stats stats(QVector<double> us)
-{
-    Stats s;
-    if (us.isEmpty())
-        return s;
-    std::sort(us.begin(), us.end());
-    s.median = us[us.size() / 2];
-    s.p90 = us[std::min(int(us.size() - 1), int(us.size() * 9 / 10))];
-    double sum = 0;
-    for (double v : us)
-        sum += v;
-    s.mean = sum / us.size();
-    return s;
-}
-
-class Pacer
-{
-public:
-    Pacer(int intervalMs)
-        : m_interval(intervalMs)
-    {
-        m_clock.start();
-    }
-    // Waits for the i-th point's time, then times step.
-    double step(int i, const std::function<void()> &work)
-    {
-        const qint64 due = qint64(i) * m_interval * 1000000;
-        while (m_clock.nsecsElapsed() < due) {
-        }
-        const qint64 t0 = m_clock.nsecsElapsed();
-        work();
-        return (m_clock.nsecsElapsed() - t0) / 1000.0;
-    }
-
-private:
-    int m_interval;
-    QElapsedTimer m_clock;
-};
 
 QMouseEvent mouse(QEvent::Type type, QPointF p, Qt::MouseButtons buttons)
 {
@@ -152,49 +100,19 @@ void canvasStroke(BenchCanvas &canvas, const QVector<QPointF> &points, int inter
 QVector<double> bareStroke(const QByteArray &json, const Brush &b, double size, const QVector<QPointF> &points,
                            int intervalMs)
 {
-    MyPaintFixedTiledSurface *fixed = mypaint_fixed_tiled_surface_new(canvasSize.width(), canvasSize.height());
-    MyPaintSurface *surface = mypaint_fixed_tiled_surface_interface(fixed);
-    MyPaintBrush *brush = mypaint_brush_new();
-    mypaint_brush_from_defaults(brush);
-    mypaint_brush_from_string(brush, json.constData());
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_H, float(inkColour.hue() / 360.0));
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_S, float(inkColour.saturation() / 255.0));
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_V, float(inkColour.value() / 255.0));
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC,
-                                 std::log(MPHandler::radiusForSize(size, b.minSize, b.maxSize)));
-
-    QElapsedTimer timer;
-    bool first = true;
+    bench::BareStroke bare(json, b, size, inkColour, canvasSize);
     QVector<double> us;
     // The first pass makes libmypaint's tiles, as the canvas's surface keeps its tiles.
     for (int pass = 0; pass < 2; ++pass) {
-        mypaint_brush_reset(brush);
-        mypaint_brush_new_stroke(brush);
-        first = true;
+        bare.begin();
         us.clear();
         Pacer pacer(intervalMs);
         for (int i = 0; i < points.size(); ++i) {
-            const double t = pacer.step(i, [&] {
-                // The same time steps as the glue takes.
-                qint64 ms = 0;
-                if (timer.isValid())
-                    ms = timer.restart();
-                else
-                    timer.start();
-                const double dtime = first ? 1.0 : (ms == 0 ? 0.1 : ms / 1000.0);
-                first = false;
-                mypaint_surface_begin_atomic(surface);
-                mypaint_brush_stroke_to(brush, surface, float(points[i].x()), float(points[i].y()), 1.0f, 0.0f, 0.0f,
-                                        dtime);
-                MyPaintRectangle roi = {0, 0, 0, 0};
-                mypaint_surface_end_atomic(surface, &roi);
-            });
+            const double t = pacer.step(i, [&] { bare.step(points[i]); });
             if (i > 0)
                 us << t;
         }
     }
-    mypaint_brush_unref(brush);
-    mypaint_surface_unref(surface);
     return us;
 }
 
