@@ -234,11 +234,17 @@ void PaintCanvas::loadSlide(const QList<QPointer<ImageLayer>> &layers, QUrl back
     m_history.addState(m_layers);
 }
 
+void PaintCanvas::dropSelection()
+{
+    m_selectedLayers.clear();
+    emit layersSelected(QRectF(QRect()), 0);
+    emit selectedLayersSizeChanged();
+}
+
 void PaintCanvas::discardLayers()
 {
     if (m_selectionMode) {
-        m_selectedLayers.clear();
-        emit layersSelected(QRectF(QRect()), 0);
+        dropSelection();
     }
     const LayerList doomed = m_layers;
     m_layers.clear();
@@ -361,8 +367,7 @@ void PaintCanvas::updateSelection()
 
 void PaintCanvas::clearSelectionQuietly()
 {
-    m_selectedLayers.clear();
-    emit layersSelected(QRectF(QRect()), 0);
+    dropSelection();
 }
 
 void PaintCanvas::enterSelectionMode()

@@ -202,6 +202,8 @@ private:
     bool readBackground(const QUrl &url);
     void clearBackground();
     void clearSelectionQuietly();
+    // Empties the selection and tells QML (frame and selection count).
+    void dropSelection();
     // Drops the selection and deletes every layer of the slide on show.
     void discardLayers();
     void enterSelectionMode();

@@ -203,9 +203,8 @@ void PaintCanvas::deleteSelectedLayers()
         m_layers.removeAll(layer);
         delete layer.data();
     }
-    m_selectedLayers.clear();
     update(area);
-    emit layersSelected(QRectF(QRect()), 0);
+    dropSelection();
     m_history.addState(m_layers);
 }
 
@@ -302,8 +301,7 @@ void PaintCanvas::selectedLayersDoubleClick()
     auto *text = static_cast<TextLayer *>(m_selectedLayers.first().data());
     text->setShown(false);
     update(text->boundingRect());
-    m_selectedLayers.clear();
-    emit layersSelected(QRectF(QRect()), 0);
+    dropSelection();
     emit showTextWindow(text->html(), text->uuid().toString(), text->rect(), text->angle());
 }
 

@@ -87,8 +87,7 @@ void PaintCanvas::setActiveTool(QString id)
     m_activeTool = id;
     if (m_selectionMode) {
         m_selectionMode = false;
-        m_selectedLayers.clear();
-        emit layersSelected(QRectF(QRect()), 0);
+        dropSelection();
         emit selectionModeChanged(false);
     }
     m_eraser = isTool(id, "eraser");
@@ -171,8 +170,7 @@ void PaintCanvas::setColor(QColor color)
     m_color = color;
     if (m_selectionMode) {
         m_selectionMode = false;
-        m_selectedLayers.clear();
-        emit layersSelected(QRectF(QRect()), 0);
+        dropSelection();
         emit selectionModeChanged(false);
     }
     // The alpha is applied when the stroke is shown and committed.

@@ -117,6 +117,8 @@ Item {
             break
         case "locking":
             paint_canvas.lockingSelectedLayers(true)
+            // The frame shows the lock the canvas actually took.
+            layer_transform.locking = paint_canvas.selectedLayersIsLock()
             break
         // "edit" hands selectedLayer() to the picture editor and shows it.
         default:
@@ -233,7 +235,10 @@ Item {
                 fast_color.show(pos.x, pos.y)
         }
         onColorChanged: palette.setColor(newColor)
-        // layersSelected(bbox, angle) goes to the layer frame.
+        onLayersSelected: {
+            layer_transform.setRect(bbox)
+            layer_transform.rotation = angle
+        }
 
         // The ruler link (CppRuler, object name "cppruler") goes here.
 
@@ -255,7 +260,14 @@ Item {
         border.color: "#c0c0c0"
     }
 
-    // The selection rectangle and the picture-set play-button area go here.
+    SelectionRect {
+        id: selection_rect
+        objectName: "selection_rect"
+        enabled: pen_main.button_body.checked && layer_transform.allowSelection
+        onEndSelection: paint_canvas.selectLayersByRect(Qt.rect(rect.x, rect.y, rect.width, rect.height), multi)
+    }
+
+    // The picture-set play-button area goes here.
 
     // Eraser cursors: one for the mouse, one for each touch point.
     Rectangle {
@@ -313,7 +325,14 @@ Item {
         }
     }
 
-    // The layer frame (id layer_transform) goes here.
+    LayerTransform {
+        id: layer_transform
+        objectName: "layer_transform"
+        canvas: paint_canvas
+        onRectChanged: paint_canvas.updateSelectedLayersRect(newRect)
+        onRotated: paint_canvas.rotateSelectedLayersRect(angle, center)
+        onMenuClicked: main_screen.layerMenuAction(action)
+    }
 
     TopMenu {
         id: top_menu

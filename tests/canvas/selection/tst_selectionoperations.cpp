@@ -353,7 +353,8 @@ void TestSelectionOperations::deleteSelection()
     QCOMPARE(m_canvas->selectedLayersSize(), 0);
     QCOMPARE(frames.count(), 1);
     QCOMPARE(frames.last().at(0).toRectF(), QRectF(QRect()));
-    QCOMPARE(sizes.count(), 0);
+    // QML's Delete key reads the count: a stale one would skip "Очистить все?".
+    QCOMPARE(sizes.count(), 1);
     QCOMPARE(history.count(), 1);
 
     // Undo brings all four back as new layers with fresh identities.

@@ -1,0 +1,150 @@
+// Runs the Qt Quick tests of the layer frame and the rubber band on the main
+// screen from the program's resources, with the real canvas, and offers the
+// tests a look at the canvas's layers.
+
+#include "layers/imagelayer.h"
+#include "paintcanvas.h"
+#include "qmlregistration.h"
+#include "utils/utils.h"
+
+#include "platform/fakes.h"
+#include "platform/onscreenkeyboard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <QtQuickTest>
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
+        QSettings().clear();
+        platform::setOnScreenKeyboard(&m_keyboard);
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        workspace::registerQmlTypes();
+        QQmlContext *context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
+        context->setContextProperty(QStringLiteral("utils"), new Utils(engine));
+        context->setContextProperty(QStringLiteral("imagesRoot"), QUrl::fromLocalFile(m_library.path()));
+        context->setContextProperty(QStringLiteral("initialFileToOpen"), QUrl());
+        context->setContextProperty(QStringLiteral("tmpDir"), m_run.path());
+        context->setContextProperty(QStringLiteral("testHelper"), this);
+    }
+
+public:
+    // Replaces the slide on show by opaque layers of one colour each, bottom
+    // first, at the given rectangles; the undo history starts afresh.
+    Q_INVOKABLE void showLayers(QObject *canvasObject, const QVariantList &rects, const QStringList &colors) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!canvas)
+            return;
+        canvas->clearSlide(false);
+        LayerList layers;
+        for (int i = 0; i < rects.size(); ++i) {
+            const QRectF rect = rects.at(i).toRectF();
+            QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(colors.value(i, QStringLiteral("#3070c0"))));
+            auto *layer = new ImageLayer(image);
+            layer->rect() = rect;
+            layers.append(layer);
+        }
+        canvas->loadSlide(layers, QUrl(), 0);
+    }
+
+    Q_INVOKABLE int layerCount(QObject *canvasObject) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        return canvas ? canvas->layers().size() : -1;
+    }
+
+    Q_INVOKABLE QRectF layerRect(QObject *canvasObject, int index) const
+    {
+        const ImageLayer *layer = layerAt(canvasObject, index);
+        return layer ? layer->rect() : QRectF();
+    }
+
+    Q_INVOKABLE double layerAngle(QObject *canvasObject, int index) const
+    {
+        const ImageLayer *layer = layerAt(canvasObject, index);
+        return layer ? layer->angle() : qQNaN();
+    }
+
+    Q_INVOKABLE bool layerMirrored(QObject *canvasObject, int index) const
+    {
+        const ImageLayer *layer = layerAt(canvasObject, index);
+        return layer && layer->isMirrored();
+    }
+
+    Q_INVOKABLE bool layerLocked(QObject *canvasObject, int index) const
+    {
+        const ImageLayer *layer = layerAt(canvasObject, index);
+        return layer && layer->locking();
+    }
+
+    // The colour of a layer's middle pixel, which names it in the tests.
+    Q_INVOKABLE QString layerColor(QObject *canvasObject, int index) const
+    {
+        const ImageLayer *layer = layerAt(canvasObject, index);
+        if (!layer || layer->image().isNull())
+            return QString();
+        return layer->image().pixelColor(layer->image().width() / 2, layer->image().height() / 2).name();
+    }
+
+    // Indices into the layer list of the selected layers.
+    Q_INVOKABLE QVariantList selectedIndices(QObject *canvasObject) const
+    {
+        QVariantList indices;
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!canvas)
+            return indices;
+        for (const QPointer<ImageLayer> &layer : canvas->selectedLayers())
+            indices.append(canvas->layers().indexOf(layer));
+        return indices;
+    }
+
+    // Pictures saved into the library's folder of saved selections.
+    Q_INVOKABLE int savedPictures() const
+    {
+        return QDir(QDir(m_library.path()).filePath(QStringLiteral("Сохраненное")))
+            .entryList(QStringList() << QStringLiteral("*.png"), QDir::Files).size();
+    }
+
+private:
+    ImageLayer *layerAt(QObject *canvasObject, int index) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!canvas || index < 0 || index >= canvas->layers().size())
+            return nullptr;
+        return canvas->layers().at(index);
+    }
+
+    QTemporaryDir m_library;
+    QTemporaryDir m_run;
+    platform::FakeOnScreenKeyboard m_keyboard;
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    // Every touch step is delivered as it comes, not merged into the next frame's.
+    qputenv("QML_NO_TOUCH_COMPRESSION", "1");
+    QApplication app(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "tst_layerframe", QUICK_TEST_SOURCE_DIR, &setup);
+}
+
+#include "tst_layerframe.moc"
