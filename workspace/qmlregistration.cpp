@@ -4,13 +4,13 @@
 #include "slides/slidemodel.h"
 #include "utils/utils.h"
 
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQmlContext>
 #include <QtQml>
 
 namespace workspace {
 
-void registerServices(QQmlApplicationEngine &engine, const ContextValues &values)
+void registerServices(QQmlEngine &engine, const ContextValues &values)
 {
     // Service objects first, in their order, each a child of the engine.
     auto *utils = new Utils(&engine);

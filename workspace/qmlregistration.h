@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-class QQmlApplicationEngine;
+class QQmlEngine;
 
 namespace workspace {
 
@@ -17,7 +17,7 @@ struct ContextValues {
 
 // Creates the service objects as children of the engine and publishes them
 // with the other context properties.
-void registerServices(QQmlApplicationEngine &engine, const ContextValues &values);
+void registerServices(QQmlEngine &engine, const ContextValues &values);
 void registerQmlTypes();
 
 } // namespace workspace

@@ -5,7 +5,6 @@
 #include "layers/imagelayer.h"
 #include "paintcanvas.h"
 #include "qmlregistration.h"
-#include "utils/utils.h"
 
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"
@@ -36,11 +35,7 @@ public slots:
     {
         workspace::registerQmlTypes();
         QQmlContext *context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
-        context->setContextProperty(QStringLiteral("utils"), new Utils(engine));
-        context->setContextProperty(QStringLiteral("imagesRoot"), QUrl::fromLocalFile(m_library.path()));
-        context->setContextProperty(QStringLiteral("initialFileToOpen"), QUrl());
-        context->setContextProperty(QStringLiteral("tmpDir"), m_run.path());
+        workspace::registerServices(*engine, {QUrl::fromLocalFile(m_library.path()), QUrl(), m_run.path()});
         context->setContextProperty(QStringLiteral("testHelper"), this);
     }
 

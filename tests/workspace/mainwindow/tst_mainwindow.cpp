@@ -3,7 +3,6 @@
 
 #include "fakepaintcanvas.h"
 #include "qmlregistration.h"
-#include "utils/utils.h"
 
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"
@@ -35,11 +34,7 @@ public slots:
         workspace::registerQmlTypes();
         qmlRegisterType<FakePaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
         QQmlContext *context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
-        context->setContextProperty(QStringLiteral("utils"), new Utils(engine));
-        context->setContextProperty(QStringLiteral("imagesRoot"), QUrl::fromLocalFile(m_dir.path()));
-        context->setContextProperty(QStringLiteral("initialFileToOpen"), QUrl());
-        context->setContextProperty(QStringLiteral("tmpDir"), m_dir.path());
+        workspace::registerServices(*engine, {QUrl::fromLocalFile(m_dir.path()), QUrl(), m_dir.path()});
         context->setContextProperty(QStringLiteral("testHelper"), this);
     }
 

@@ -3,9 +3,9 @@
 
 #include "layers/imagelayer.h"
 #include "paintcanvas.h"
+#include "qmlregistration.h"
 #include "project/projectfile.h"
 #include "slides/slidemodel.h"
-#include "utils/utils.h"
 
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"
@@ -45,11 +45,7 @@ public slots:
         qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
         qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
         QQmlContext *context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
-        context->setContextProperty(QStringLiteral("utils"), new Utils(engine));
-        context->setContextProperty(QStringLiteral("imagesRoot"), QUrl::fromLocalFile(workDir()));
-        context->setContextProperty(QStringLiteral("initialFileToOpen"), QUrl());
-        context->setContextProperty(QStringLiteral("tmpDir"), m_runDirs.back()->path());
+        workspace::registerServices(*engine, {QUrl::fromLocalFile(workDir()), QUrl(), m_runDirs.back()->path()});
         context->setContextProperty(QStringLiteral("testHelper"), this);
         context->setContextProperty(QStringLiteral("mainQmlUrl"),
                                     QUrl::fromLocalFile(QStringLiteral(TAVRI_SOURCE_DIR "/qml/main.qml")));
