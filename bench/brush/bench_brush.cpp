@@ -28,26 +28,6 @@ using bench::Stats;
 using bench::stats;
 using Brush = bench::BenchBrush;
 
-const Brush brushes[] = {
-    {"pen", ":/brushes/classic/brush.myb", 0.15, 1},
-    {"pencil", ":/brushes/orvel/2B_pencil.myb", 0.2, 2},
-    {"brush_spray", ":/brushes/orvel/spray.myb", 2, 12},
-    {"brush_coarse_bulk", ":/brushes/classic/coarse_bulk_3.myb", 1, 12},
-    {"marker", ":/brushes/classic/calligraphy.myb", 3, 26},
-    {"brush_watercolor_glazing", ":/brushes/orvel/watercolor_glazing.myb", 2, 16},
-    {"brush_flat", ":/brushes/Wessar/Flat2#1.myb", 0.3, 2},
-    {"brush", ":/brushes/experimental/subtle_pencil.myb", 0.2, 2},
-    {"brush_particules", ":/brushes/experimental/particules_3.myb", 1, 6},
-    {"brush_leaves", ":/brushes/experimental/leaves.myb", 2, 10},
-    {"brush_fountain", ":/brushes/Wessar/Fountain_SF#1.myb", 2, 12},
-    {"brush_sketch", ":/brushes/pelko/Sketch_1.myb", 1, 12},
-    {"brush_oil", ":/brushes/bexa/oil-01-paint.myb", 2, 16},
-    {"brush_texture", ":/brushes/bexa/texture-03.myb", 3, 6},
-    {"brush_glow", ":/brushes/experimental/glow.myb", 1, 14},
-    {"brush_feathers", ":/brushes/Wessar/Tail_Feathers.myb", 2, 8},
-    {"brush_charcoal", ":/brushes/classic/charcoal.myb", 2, 8},
-};
-
 const QSize canvasSize(1920, 1080);
 
 // A wavy stroke across the canvas.
@@ -141,7 +121,7 @@ int main(int argc, char **argv)
                 canvasSize.height(), rounds);
     std::printf("%-26s %24s %24s %8s\n", "", "glue (us) med/p90/mean", "bare (us) med/p90/mean", "ratio");
     QVector<std::pair<QString, Stats>> glueTable;
-    for (const Brush &b : brushes) {
+    for (const Brush &b : offeredBrushes()) {
         if (parser.isSet("brush") && parser.value("brush") != QLatin1String(b.type))
             continue;
         QFile f(QString::fromLatin1(b.file));

@@ -4,6 +4,7 @@
 // its own fixed tiled surface with the same time steps the glue takes.
 
 #include "brush/mphandler.h"
+#include "offeredbrushes.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -22,13 +23,16 @@ extern "C" {
 
 namespace bench {
 
-struct BenchBrush
+// The palette's brushes and the pencil's, as the tests know them.
+using BenchBrush = OfferedBrush;
+
+inline const BenchBrush &brushOfType(const char *type)
 {
-    const char *type;
-    const char *file;
-    double minSize;
-    double maxSize;
-};
+    for (const BenchBrush &b : offeredBrushes())
+        if (qstrcmp(b.type, type) == 0)
+            return b;
+    return offeredBrushes().first();
+}
 
 struct Stats
 {

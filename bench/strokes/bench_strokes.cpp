@@ -38,10 +38,10 @@ using Brush = bench::BenchBrush;
 
 // The pen, and the offered brush that costs most per point (see bench_brush).
 const Brush brushes[] = {
-    {"pen", ":/brushes/classic/brush.myb", 0.15, 1},
-    {"brush_watercolor_glazing", ":/brushes/orvel/watercolor_glazing.myb", 2, 16},
-    {"pencil", ":/brushes/orvel/2B_pencil.myb", 0.2, 2},
-    {"marker", ":/brushes/classic/calligraphy.myb", 3, 26},
+    bench::brushOfType("pen"),
+    bench::brushOfType("brush_watercolor_glazing"),
+    bench::brushOfType("pencil"),
+    bench::brushOfType("marker"),
 };
 
 const QSize canvasSize(1920, 1080);

@@ -83,6 +83,14 @@ private:
     QFtp* m_ftp;
 };
 
+// Connects to the local server, logs in as the test user and queues one download.
+void loginAndGet(QFtp &ftp, quint16 port, const QString &file, QIODevice *target)
+{
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.get(file, target);
+}
+
 } // namespace
 
 class TestFtpClient : public QObject
@@ -222,9 +230,7 @@ void TestFtpClient::transferEndBeforeDataCloses()
     QBuffer target;
     target.open(QIODevice::WriteOnly);
     record.target = &target;
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-    ftp.get(QStringLiteral("f"), &target);
+    loginAndGet(ftp, server.port(), QStringLiteral("f"), &target);
     WAIT_DONE(record, 1);
 
     QCOMPARE(target.data(), file);
@@ -285,9 +291,7 @@ void TestFtpClient::refusedSize()
     Recorder record(&ftp);
     QBuffer target;
     target.open(QIODevice::WriteOnly);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-    ftp.get(QStringLiteral("f"), &target);
+    loginAndGet(ftp, server.port(), QStringLiteral("f"), &target);
     WAIT_DONE(record, 1);
 
     QCOMPARE(target.data(), server.files.value(QStringLiteral("f")));
@@ -365,9 +369,7 @@ void TestFtpClient::dataGoesToControlPeer()
     Recorder record(&ftp);
     QBuffer target;
     target.open(QIODevice::WriteOnly);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-    ftp.get(QStringLiteral("f"), &target);
+    loginAndGet(ftp, server.port(), QStringLiteral("f"), &target);
     WAIT_DONE(record, 1);
 
     QCOMPARE(record.events.last(), QStringLiteral("done ok"));
@@ -399,9 +401,7 @@ void TestFtpClient::deadDataPort()
     Recorder record(&ftp);
     QBuffer target;
     target.open(QIODevice::WriteOnly);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-    ftp.get(QStringLiteral("f"), &target);
+    loginAndGet(ftp, server.port(), QStringLiteral("f"), &target);
     WAIT_DONE(record, 1);
 
     QCOMPARE(record.events.last(), QStringLiteral("done error"));
@@ -584,9 +584,7 @@ void TestFtpClient::errorTexts()
         Recorder record(&ftp);
         QBuffer target;
         target.open(QIODevice::WriteOnly);
-        ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-        ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-        ftp.get(QStringLiteral("missing"), &target);
+        loginAndGet(ftp, server.port(), QStringLiteral("missing"), &target);
         WAIT_DONE(record, 1);
         QCOMPARE(record.errors.last(), QStringLiteral("Downloading file failed:\nNo such file"));
         QCOMPARE(server.received().mid(2), QStringList({ "TYPE I", "SIZE missing", "PASV", "RETR missing" }));
@@ -612,9 +610,7 @@ void TestFtpClient::deviceWriteFailureFailsGet()
 
     QFtp ftp;
     Recorder record(&ftp);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-    ftp.get(QStringLiteral("f"), &full);
+    loginAndGet(ftp, server.port(), QStringLiteral("f"), &full);
     WAIT_DONE(record, 1);
     QCOMPARE(record.events.last(), QStringLiteral("done error"));
     QCOMPARE(record.errors.last(), QStringLiteral("Downloading file failed:\nError writing to the device: disk full"));
