@@ -1,8 +1,8 @@
-#include "layerrecord.h"
+#include "canvas/layerrecord.h"
 
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -8,7 +8,7 @@
 // size bounded, and decodes the picture separately so that the pictures of a
 // whole file can be decoded in parallel.
 
-#include "layers/imagelayer.h"
+#include "canvas/layers/imagelayer.h"
 
 #include <QByteArray>
 #include <QColor>

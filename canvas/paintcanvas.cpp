@@ -1,12 +1,12 @@
-#include "paintcanvas.h"
+#include "canvas/paintcanvas.h"
 
-#include "brush/mphandler.h"
-#include "layers/gallerylayer.h"
-#include "layers/layercopy.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
-#include "tools/ruler.h"
-#include "touchstrokecontext.h"
+#include "canvas/brush/mphandler.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/layercopy.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
+#include "canvas/tools/ruler.h"
+#include "canvas/touchstrokecontext.h"
 
 #include <QDir>
 #include <QFileInfo>

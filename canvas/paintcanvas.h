@@ -3,9 +3,9 @@
 // slide on show, takes the drawing input, keeps the selection and the undo
 // history. Registered for QML as PaintCanvas 1.0 ("PaintCanvas").
 
-#include "figures/shapedrawer.h"
-#include "history/actionhistory.h"
-#include "layers/imagelayer.h"
+#include "canvas/figures/shapedrawer.h"
+#include "canvas/history/actionhistory.h"
+#include "canvas/layers/imagelayer.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -2,12 +2,12 @@
 // selection for the layer frame, the layer menu's operations, and the layers
 // added from pictures, grabs, the desktop and the text window.
 
-#include "paintcanvas.h"
+#include "canvas/paintcanvas.h"
 
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
-#include "library/freename.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
+#include "canvas/library/freename.h"
 #include "platform/desktopgrabber.h"
 
 #include <QDateTime>

@@ -2,12 +2,12 @@
 // multi-touch strokes through the brush engine; the soft eraser; and the
 // commit of a finished stroke into the layers with its undo state.
 
-#include "paintcanvas.h"
+#include "canvas/paintcanvas.h"
 
-#include "brush/mphandler.h"
-#include "layers/shapelayer.h"
-#include "tools/ruler.h"
-#include "touchstrokecontext.h"
+#include "canvas/brush/mphandler.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/tools/ruler.h"
+#include "canvas/touchstrokecontext.h"
 
 #include <QFile>
 #include <QLineF>

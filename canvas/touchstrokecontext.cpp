@@ -1,4 +1,4 @@
-#include "touchstrokecontext.h"
+#include "canvas/touchstrokecontext.h"
 
 TouchStrokeContext::TouchStrokeContext(const QSize &canvasSize)
     : image(canvasSize, QImage::Format_ARGB32_Premultiplied)

@@ -2,7 +2,7 @@
 // The stroke of one finger on the canvas: its own picture, brush engine and
 // touch-and-hold timer.
 
-#include "brush/mphandler.h"
+#include "canvas/brush/mphandler.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "desktopgrabber.h"
+#include "platform/desktopgrabber.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "displaymodes.h"
+#include "platform/displaymodes.h"
 
 #include <algorithm>
 

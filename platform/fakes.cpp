@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "platform/fakes.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Stand-ins for the platform pieces, for tests.
 
-#include "desktopgrabber.h"
-#include "displaymodes.h"
-#include "onscreenkeyboard.h"
-#include "programlocator.h"
+#include "platform/desktopgrabber.h"
+#include "platform/displaymodes.h"
+#include "platform/onscreenkeyboard.h"
+#include "platform/programlocator.h"
 
 #include <QHash>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "onscreenkeyboard.h"
+#include "platform/onscreenkeyboard.h"
 
-#include "programlocator.h"
+#include "platform/programlocator.h"
 
 #include <QDebug>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "programlocator.h"
+#include "platform/programlocator.h"
 
 #include <QCoreApplication>
 #include <QDir>

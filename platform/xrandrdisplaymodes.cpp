@@ -1,5 +1,5 @@
 // Display modes through XRandR on the primary output (or the first connected one).
-#include "displaymodes.h"
+#include "platform/displaymodes.h"
 
 #include <QtGlobal>
 #include <X11/Xlib.h>

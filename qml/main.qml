@@ -6,6 +6,12 @@ import QtQuick.VirtualKeyboard.Settings 2.15
 import Qt.labs.settings 1.1
 import Qt.labs.platform 1.1 as Platform
 import PaintCanvas 1.0
+import "canvas"
+import "dialogs"
+import "kit"
+import "menus"
+import "palette"
+import "slides"
 
 // The main screen: the canvas with every tool window over it, and the
 // program's menus. It lives in the loader screen's window, main_window.
@@ -515,7 +521,7 @@ Item {
 
         property int createdNum: 0
         property var curtainsList: []
-        property url curtainSource: Qt.resolvedUrl("ResizableCurtain.qml")
+        property url curtainSource: Qt.resolvedUrl("presentation/ResizableCurtain.qml")
 
         function create(rect) {
             if (createdNum >= 5)

@@ -1,4 +1,4 @@
-#include "bigint.h"
+#include "update/bigint.h"
 
 #include <QtGlobal>
 

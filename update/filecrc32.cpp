@@ -1,4 +1,4 @@
-#include "filecrc32.h"
+#include "update/filecrc32.h"
 
 #include <QFile>
 #include <QtDebug>

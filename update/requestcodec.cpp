@@ -1,6 +1,6 @@
-#include "requestcodec.h"
+#include "update/requestcodec.h"
 
-#include "bigint.h"
+#include "update/bigint.h"
 
 #include <QSettings>
 #include <QtDebug>

@@ -1,8 +1,8 @@
-#include "qmlregistration.h"
+#include "workspace/qmlregistration.h"
 
-#include "paintcanvas.h"
-#include "slides/slidemodel.h"
-#include "utils/utils.h"
+#include "canvas/paintcanvas.h"
+#include "workspace/slides/slidemodel.h"
+#include "workspace/utils/utils.h"
 
 #include <QQmlEngine>
 #include <QQmlContext>

@@ -1,6 +1,6 @@
-#include "startup.h"
+#include "workspace/startup.h"
 
-#include "qmlregistration.h"
+#include "workspace/qmlregistration.h"
 
 #include "platform/displaymodes.h"
 #include "platform/environment.h"

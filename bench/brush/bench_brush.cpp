@@ -7,7 +7,7 @@
 //
 // Points are paced --interval ms apart (default 4, as a fast mouse sends them)
 // so that both sides see the same time steps; only the work is timed.
-#include "strokebench.h"
+#include "bench/common/strokebench.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -10,8 +10,8 @@
 //   turned   - half-transparent pictures and drawings, every other layer
 //              turned by 15 degrees: nothing is hidden, half is resampled
 
-#include "layers/imagelayer.h"
-#include "paintcanvas.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/paintcanvas.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // timings, pacing of input points, and bare libmypaint stepping a stroke into
 // its own fixed tiled surface with the same time steps the glue takes.
 
-#include "brush/mphandler.h"
-#include "offeredbrushes.h"
+#include "canvas/brush/mphandler.h"
+#include "tests/canvas/brush/offeredbrushes.h"
 
 #include <QByteArray>
 #include <QColor>

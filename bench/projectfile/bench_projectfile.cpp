@@ -7,10 +7,10 @@
 //
 // Run by hand: bench_projectfile [rounds]   (QT_QPA_PLATFORM=offscreen works)
 
-#include "layerrecord.h"
-#include "paintcanvas.h"
-#include "project/projectfile.h"
-#include "slides/slidemodel.h"
+#include "canvas/layerrecord.h"
+#include "canvas/paintcanvas.h"
+#include "workspace/project/projectfile.h"
+#include "workspace/slides/slidemodel.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

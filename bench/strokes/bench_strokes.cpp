@@ -11,9 +11,9 @@
 //
 // Points are paced --interval ms apart (default 4, as a fast mouse sends
 // them) so that both sides see the same time steps; only the work is timed.
-#include "history/actionhistory.h"
-#include "paintcanvas.h"
-#include "strokebench.h"
+#include "canvas/history/actionhistory.h"
+#include "canvas/paintcanvas.h"
+#include "bench/common/strokebench.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

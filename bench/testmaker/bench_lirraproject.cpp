@@ -2,11 +2,11 @@
 // sound each) against plain 7-Zip on the same folder, and scoring 10,000 pages.
 //   bench_lirraproject [rounds]
 
-#include "model/lirrapagemodel.h"
-#include "pages/lirramainpage.h"
-#include "pages/lirrasingletest.h"
-#include "project/archiver.h"
-#include "project/lirraprojectmanager.h"
+#include "testmaker/model/lirrapagemodel.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/lirrasingletest.h"
+#include "testmaker/project/archiver.h"
+#include "testmaker/project/lirraprojectmanager.h"
 
 #include <QApplication>
 #include <QDir>

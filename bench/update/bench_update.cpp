@@ -5,9 +5,9 @@
 //   an FTP download of a 256 MiB file from a loopback pyftpdlib server against
 //   curl (throughput ratio, goal at least 0.7).
 // Usage: bench_update [--skip-ftp]
-#include "bigint.h"
-#include "filecrc32.h"
-#include "ftp/qftp.h"
+#include "update/bigint.h"
+#include "update/filecrc32.h"
+#include "update/ftp/qftp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

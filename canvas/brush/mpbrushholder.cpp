@@ -1,4 +1,4 @@
-#include "mpbrushholder.h"
+#include "canvas/brush/mpbrushholder.h"
 
 #include <QDebug>
 

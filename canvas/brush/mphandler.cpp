@@ -1,7 +1,7 @@
-#include "mphandler.h"
+#include "canvas/brush/mphandler.h"
 
-#include "mpbrushholder.h"
-#include "mpsurface.h"
+#include "canvas/brush/mpbrushholder.h"
+#include "canvas/brush/mpsurface.h"
 
 #include <QtGlobal>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "mpsurface.h"
+#include "canvas/brush/mpsurface.h"
 
-#include "mptile.h"
+#include "canvas/brush/mptile.h"
 
 #include <cmath>
 #include <cstring>

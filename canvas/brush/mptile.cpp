@@ -1,4 +1,4 @@
-#include "mptile.h"
+#include "canvas/brush/mptile.h"
 
 #include <QPainter>
 #include <cstring>

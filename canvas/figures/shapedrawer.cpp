@@ -1,4 +1,4 @@
-#include "shapedrawer.h"
+#include "canvas/figures/shapedrawer.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "actionhistory.h"
+#include "canvas/history/actionhistory.h"
 
-#include "layers/layercopy.h"
+#include "canvas/layers/layercopy.h"
 
 ActionHistory::ActionHistory(QObject *parent)
     : QObject(parent)

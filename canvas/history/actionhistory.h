@@ -1,7 +1,7 @@
 #pragma once
 // Undo and redo states of the layer list of the slide on show.
 
-#include "layers/imagelayer.h"
+#include "canvas/layers/imagelayer.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "gallerylayer.h"
+#include "canvas/layers/gallerylayer.h"
 
 #include <QColor>
 #include <QLoggingCategory>

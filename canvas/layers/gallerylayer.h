@@ -2,7 +2,7 @@
 // A library layer: the first of a list of library pictures, letter-boxed in
 // its box, with a play button that opens the whole list.
 
-#include "imagelayer.h"
+#include "canvas/layers/imagelayer.h"
 
 #include <QStringList>
 

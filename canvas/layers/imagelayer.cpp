@@ -1,6 +1,6 @@
-#include "imagelayer.h"
-#include "shapelayer.h"
-#include "textlayer.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
 
 #include <QPainter>
 #include <QPolygon>

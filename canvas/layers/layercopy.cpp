@@ -1,9 +1,9 @@
-#include "layercopy.h"
+#include "canvas/layers/layercopy.h"
 
-#include "gallerylayer.h"
-#include "history/actionhistory.h"
-#include "shapelayer.h"
-#include "textlayer.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/history/actionhistory.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
 
 ImageLayer *createLayerLike(const ImageLayer *layer, const QSize &canvasSize)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Copies of layers for slide copies, duplicates and undo states.
 
-#include "imagelayer.h"
+#include "canvas/layers/imagelayer.h"
 
 #include <QSize>
 

@@ -1,4 +1,4 @@
-#include "shapelayer.h"
+#include "canvas/layers/shapelayer.h"
 
 #include <QPainter>
 #include <QVector2D>

@@ -2,8 +2,8 @@
 // A figure layer: a named figure that is drawn again from its geometry
 // whenever the layer's size changes, until a pixel tool freezes it.
 
-#include "imagelayer.h"
-#include "figures/shapedrawer.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/figures/shapedrawer.h"
 
 #include <QColor>
 #include <QPolygonF>

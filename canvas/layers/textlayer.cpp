@@ -1,4 +1,4 @@
-#include "textlayer.h"
+#include "canvas/layers/textlayer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // A text layer: formatted text rendered into the layer picture, again
 // whenever the layer's size changes.
 
-#include "imagelayer.h"
+#include "canvas/layers/imagelayer.h"
 
 class TextLayer : public ImageLayer
 {

@@ -1,4 +1,4 @@
-#include "freename.h"
+#include "canvas/library/freename.h"
 
 #include <QDir>
 #include <QFile>

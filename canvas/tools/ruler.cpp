@@ -1,4 +1,4 @@
-#include "ruler.h"
+#include "canvas/tools/ruler.h"
 
 Ruler::Ruler(QQuickItem *parent)
     : QQuickItem(parent)

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "testmaker/app/startup.h"
 #include "platform/environment.h"
 
 int main(int argc, char *argv[])

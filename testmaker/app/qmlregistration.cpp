@@ -1,12 +1,12 @@
-#include "qmlregistration.h"
+#include "testmaker/app/qmlregistration.h"
 
-#include "pages/lirracustomtest.h"
-#include "pages/lirraemptytest.h"
-#include "pages/lirramainpage.h"
-#include "pages/lirramultitest.h"
-#include "pages/lirrasingletest.h"
-#include "pages/lirratesttype.h"
-#include "pages/lirratexttest.h"
+#include "testmaker/pages/lirracustomtest.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/lirramultitest.h"
+#include "testmaker/pages/lirrasingletest.h"
+#include "testmaker/pages/lirratesttype.h"
+#include "testmaker/pages/lirratexttest.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>

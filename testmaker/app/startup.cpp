@@ -1,8 +1,8 @@
-#include "startup.h"
+#include "testmaker/app/startup.h"
 
-#include "model/lirrapagemodel.h"
-#include "project/lirraprojectmanager.h"
-#include "qmlregistration.h"
+#include "testmaker/model/lirrapagemodel.h"
+#include "testmaker/project/lirraprojectmanager.h"
+#include "testmaker/app/qmlregistration.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "lirravideoloader.h"
+#include "testmaker/media/lirravideoloader.h"
 
 #include <QDebug>
 

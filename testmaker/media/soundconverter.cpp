@@ -1,4 +1,4 @@
-#include "soundconverter.h"
+#include "testmaker/media/soundconverter.h"
 
 #include "platform/programlocator.h"
 

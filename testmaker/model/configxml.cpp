@@ -1,10 +1,10 @@
 // Reading and writing the test description "config.xml".
 
-#include "lirrapagemodel.h"
+#include "testmaker/model/lirrapagemodel.h"
 
-#include "pages/lirracustomtest.h"
-#include "pages/lirramainpage.h"
-#include "pages/mediapaths.h"
+#include "testmaker/pages/lirracustomtest.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/mediapaths.h"
 
 #include <QDebug>
 #include <QDir>

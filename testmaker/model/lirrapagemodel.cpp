@@ -1,10 +1,10 @@
-#include "lirrapagemodel.h"
+#include "testmaker/model/lirrapagemodel.h"
 
-#include "pages/lirraemptytest.h"
-#include "pages/lirramainpage.h"
-#include "pages/lirramultitest.h"
-#include "pages/lirrasingletest.h"
-#include "pages/lirratexttest.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/lirramultitest.h"
+#include "testmaker/pages/lirrasingletest.h"
+#include "testmaker/pages/lirratexttest.h"
 
 #include <QDebug>
 #include <QDir>

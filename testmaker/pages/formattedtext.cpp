@@ -1,4 +1,4 @@
-#include "formattedtext.h"
+#include "testmaker/pages/formattedtext.h"
 
 #include <QStringList>
 

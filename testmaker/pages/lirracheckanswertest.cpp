@@ -1,7 +1,7 @@
-#include "lirracheckanswertest.h"
+#include "testmaker/pages/lirracheckanswertest.h"
 
-#include "lirraemptytest.h"
-#include "shufflerandom.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/shufflerandom.h"
 
 #include <QDebug>
 #include <QFile>

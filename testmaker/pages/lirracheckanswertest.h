@@ -2,8 +2,8 @@
 // A page with one question and a list of answers, each right or wrong; the
 // pupil ticks answers in the player.
 
-#include "formattedtext.h"
-#include "lirracustomtest.h"
+#include "testmaker/pages/formattedtext.h"
+#include "testmaker/pages/lirracustomtest.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "lirracustomtest.h"
+#include "testmaker/pages/lirracustomtest.h"
 
-#include "media/lirravideoloader.h"
-#include "media/soundconverter.h"
-#include "mediapaths.h"
+#include "testmaker/media/lirravideoloader.h"
+#include "testmaker/media/soundconverter.h"
+#include "testmaker/pages/mediapaths.h"
 
 #include <QDebug>
 #include <QDir>

@@ -3,7 +3,7 @@
 // background, pictures, video link, sound and weight, and the common part of
 // its "layer" element in config.xml.
 
-#include "lirratesttype.h"
+#include "testmaker/pages/lirratesttype.h"
 
 #include <QAbstractListModel>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "lirraemptytest.h"
+#include "testmaker/pages/lirraemptytest.h"
 
 #include <QDebug>
 

@@ -2,8 +2,8 @@
 // A free content page: a picture block, a video block and a text block, each
 // at most once, in the order the teacher sets. Never scored.
 
-#include "formattedtext.h"
-#include "lirracustomtest.h"
+#include "testmaker/pages/formattedtext.h"
+#include "testmaker/pages/lirracustomtest.h"
 
 #include <QList>
 

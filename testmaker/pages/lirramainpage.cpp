@@ -1,4 +1,4 @@
-#include "lirramainpage.h"
+#include "testmaker/pages/lirramainpage.h"
 
 LirraMainPage::LirraMainPage(QObject *parent)
     : LirraCustomTest(LirraTestType::Main, parent)

@@ -1,8 +1,8 @@
 #pragma once
 // The title page: the test's title and description.
 
-#include "formattedtext.h"
-#include "lirracustomtest.h"
+#include "testmaker/pages/formattedtext.h"
+#include "testmaker/pages/lirracustomtest.h"
 
 class LirraMainPage : public LirraCustomTest
 {

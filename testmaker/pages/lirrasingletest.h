@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lirracheckanswertest.h"
+#include "testmaker/pages/lirracheckanswertest.h"
 
 class LirraSingleTest : public LirraCheckAnswerTest
 {

@@ -1,6 +1,6 @@
-#include "lirratexttest.h"
+#include "testmaker/pages/lirratexttest.h"
 
-#include "lirraemptytest.h"
+#include "testmaker/pages/lirraemptytest.h"
 
 LirraTextTest::LirraTextTest(QObject *parent)
     : LirraCustomTest(LirraTestType::Text, QString(), QDomElement(), parent)

@@ -2,8 +2,8 @@
 // A page on which the pupil types the answer; without accepted answers it is
 // a questionnaire whose answer is collected but not scored.
 
-#include "formattedtext.h"
-#include "lirracustomtest.h"
+#include "testmaker/pages/formattedtext.h"
+#include "testmaker/pages/lirracustomtest.h"
 
 #include <QList>
 

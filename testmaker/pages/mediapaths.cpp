@@ -1,4 +1,4 @@
-#include "mediapaths.h"
+#include "testmaker/pages/mediapaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shufflerandom.h"
+#include "testmaker/pages/shufflerandom.h"
 
 QRandomGenerator &shuffleRandom()
 {

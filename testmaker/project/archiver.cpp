@@ -1,6 +1,6 @@
-#include "archiver.h"
+#include "testmaker/project/archiver.h"
 
-#include "pages/mediapaths.h"
+#include "testmaker/pages/mediapaths.h"
 #include "platform/programlocator.h"
 
 #include <QDirIterator>

@@ -1,6 +1,6 @@
-#include "lirraprojectmanager.h"
+#include "testmaker/project/lirraprojectmanager.h"
 
-#include "archiver.h"
+#include "testmaker/project/archiver.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Geometry, painting, groups and identity of the general, library and text layers.
 
-#include "layers/gallerylayer.h"
-#include "layers/imagelayer.h"
-#include "layers/textlayer.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/layers/textlayer.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 // The canvas item's own operations, driven from C++: painting a frame,
 // showing, clearing and copying slides, and the layers it adds itself.
 
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
-#include "paintcanvas.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
+#include "canvas/paintcanvas.h"
 
 #include <QPainter>
 #include <QSignalSpy>

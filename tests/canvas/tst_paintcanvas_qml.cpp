@@ -1,7 +1,7 @@
 // Runs the canvas item's QML tests (qml/tst_*.qml) with the item registered
 // as the program registers it.
 
-#include "paintcanvas.h"
+#include "canvas/paintcanvas.h"
 
 #include <QImage>
 #include <QQmlContext>

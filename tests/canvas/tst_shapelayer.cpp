@@ -1,8 +1,8 @@
 // Figure layers and the figure painter.
 
-#include "figures/shapedrawer.h"
-#include "layers/layercopy.h"
-#include "layers/shapelayer.h"
+#include "canvas/figures/shapedrawer.h"
+#include "canvas/layers/layercopy.h"
+#include "canvas/layers/shapelayer.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,10 +1,10 @@
 #pragma once
 // Builds small project files with the program's own classes and the real 7-Zip.
 
-#include "model/lirrapagemodel.h"
-#include "pages/lirramainpage.h"
-#include "pages/lirrasingletest.h"
-#include "project/lirraprojectmanager.h"
+#include "testmaker/model/lirrapagemodel.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/lirrasingletest.h"
+#include "testmaker/project/lirraprojectmanager.h"
 
 #include <QStandardPaths>
 

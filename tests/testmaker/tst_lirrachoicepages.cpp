@@ -1,10 +1,10 @@
 // Formatted text in attributes, and the single- and multiple-choice pages:
 // editing, answer checking, shuffling, their "question" element.
 
-#include "pages/formattedtext.h"
-#include "pages/lirramultitest.h"
-#include "pages/lirrasingletest.h"
-#include "testsupport.h"
+#include "testmaker/pages/formattedtext.h"
+#include "testmaker/pages/lirramultitest.h"
+#include "testmaker/pages/lirrasingletest.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

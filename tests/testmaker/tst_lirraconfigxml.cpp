@@ -1,13 +1,13 @@
 // The test description "config.xml": every page kind written and read back,
 // the settings, and what a damaged or crafted file gives.
 
-#include "model/lirrapagemodel.h"
-#include "pages/lirraemptytest.h"
-#include "pages/lirramainpage.h"
-#include "pages/lirramultitest.h"
-#include "pages/lirrasingletest.h"
-#include "pages/lirratexttest.h"
-#include "testsupport.h"
+#include "testmaker/model/lirrapagemodel.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/lirramultitest.h"
+#include "testmaker/pages/lirrasingletest.h"
+#include "testmaker/pages/lirratexttest.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QDirIterator>
 #include <QSignalSpy>

@@ -1,13 +1,13 @@
 // The page model: pages and navigation, player mode, scoring and grades,
 // previews and printing, changing project.
 
-#include "model/lirrapagemodel.h"
-#include "pages/lirraemptytest.h"
-#include "pages/lirramainpage.h"
-#include "pages/lirramultitest.h"
-#include "pages/lirrasingletest.h"
-#include "pages/lirratexttest.h"
-#include "testsupport.h"
+#include "testmaker/model/lirrapagemodel.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/lirramultitest.h"
+#include "testmaker/pages/lirrasingletest.h"
+#include "testmaker/pages/lirratexttest.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QPrinter>

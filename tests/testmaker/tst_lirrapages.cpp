@@ -1,12 +1,12 @@
 // The page base class: defaults, its part of the "layer" element, media
 // files in the page's own folder, sound conversion, cloning.
 
-#include "media/lirravideoloader.h"
-#include "media/soundconverter.h"
-#include "pages/lirraemptytest.h"
-#include "pages/lirrasingletest.h"
+#include "testmaker/media/lirravideoloader.h"
+#include "testmaker/media/soundconverter.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/lirrasingletest.h"
 #include "platform/fakes.h"
-#include "testsupport.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

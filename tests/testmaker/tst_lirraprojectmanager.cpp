@@ -1,10 +1,10 @@
 // The project manager: working folders, and project files packed and
 // unpacked with the real 7-Zip; failing stand-ins and hostile archives.
 
-#include "project/archiver.h"
-#include "project/lirraprojectmanager.h"
+#include "testmaker/project/archiver.h"
+#include "testmaker/project/lirraprojectmanager.h"
 #include "platform/fakes.h"
-#include "testsupport.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The shell of lirratest on a real display: its two windows with their scale
 // rule, dialogs and notification bar, and the program itself as a process.
 
-#include "app/qmlregistration.h"
-#include "app/startup.h"
-#include "projectfixture.h"
-#include "testsupport.h"
+#include "testmaker/app/qmlregistration.h"
+#include "testmaker/app/startup.h"
+#include "tests/testmaker/projectfixture.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QApplication>
 #include <QLockFile>

@@ -1,9 +1,9 @@
 // Start-up of lirratest, piece by piece: instance lock, log, fonts, the
 // project on the command line and the choice of the first window.
 
-#include "app/startup.h"
-#include "projectfixture.h"
-#include "testsupport.h"
+#include "testmaker/app/startup.h"
+#include "tests/testmaker/projectfixture.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QApplication>
 #include <QLockFile>

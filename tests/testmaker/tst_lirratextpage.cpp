@@ -1,8 +1,8 @@
 // The typed-answer page: accepted answers, questionnaires, its "question" element.
 
-#include "pages/lirraemptytest.h"
-#include "pages/lirratexttest.h"
-#include "testsupport.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/lirratexttest.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "scriptedftpserver.h"
+#include "tests/update/scriptedftpserver.h"
 
 ScriptedFtpServer::ScriptedFtpServer(const QHostAddress& address, QObject* parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 // BigInt: text in and out, mixed operands, two's complement bit operations,
 // exact shifts, number theory, the failures that must not crash, and a
 // cross-check of random cases against Python's integers.
-#include "bigint.h"
+#include "update/bigint.h"
 
 #include <QFile>
 #include <QProcess>

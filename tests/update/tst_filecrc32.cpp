@@ -1,6 +1,6 @@
 // fileCrc32: the standard check value, files around the read piece size
 // against a bit-by-bit reference, and files that cannot be read.
-#include "filecrc32.h"
+#include "update/filecrc32.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The FTP client against a scripted server in the test process: the main
 // road with its signal order, the quirks of real servers, errors and their
 // texts, aborts, and arguments that must not reach the control connection.
-#include "ftp/qftp.h"
-#include "scriptedftpserver.h"
+#include "update/ftp/qftp.h"
+#include "tests/update/scriptedftpserver.h"
 
 #include <QBuffer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The FTP client against a real FTP server (pyftpdlib on loopback, started
 // by the test): the updater's road, the commands the server sees, EPSV over
 // IPv6, refusals, abort, and no password in any log line.
-#include "ftp/qftp.h"
+#include "update/ftp/qftp.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Directory listing lines (Unix and MS-DOS forms) and the listing entry.
-#include "ftp/qftpdtp.h"
-#include "ftp/qurlinfo.h"
+#include "update/ftp/qftpdtp.h"
+#include "update/ftp/qurlinfo.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The update request codec: block encryption with the settings' key, the
 // scaled encoding and its inverse, and the malformed inputs they must survive.
-#include "requestcodec.h"
+#include "update/requestcodec.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "workspace/startup.h"
 
 #include "platform/fakes.h"
 

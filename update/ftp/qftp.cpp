@@ -1,7 +1,7 @@
-#include "qftp.h"
+#include "update/ftp/qftp.h"
 
-#include "qftpdtp.h"
-#include "qftppi.h"
+#include "update/ftp/qftpdtp.h"
+#include "update/ftp/qftppi.h"
 
 #include <QIODevice>
 #include <QTimer>

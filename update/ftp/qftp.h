@@ -3,7 +3,7 @@
 // with commandFinished(id, error).
 #pragma once
 
-#include "qurlinfo.h"
+#include "update/ftp/qurlinfo.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "qftpdtp.h"
+#include "update/ftp/qftpdtp.h"
 
-#include "qftppi.h"
+#include "update/ftp/qftppi.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // The FTP data connection: file data into a device, listings into QUrlInfo.
 #pragma once
 
-#include "qurlinfo.h"
+#include "update/ftp/qurlinfo.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "qftppi.h"
+#include "update/ftp/qftppi.h"
 
-#include "qftp.h"
-#include "qftpdtp.h"
+#include "update/ftp/qftp.h"
+#include "update/ftp/qftpdtp.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>

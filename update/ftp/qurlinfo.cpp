@@ -1,4 +1,4 @@
-#include "qurlinfo.h"
+#include "update/ftp/qurlinfo.h"
 
 namespace tavri {
 

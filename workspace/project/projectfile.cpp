@@ -1,4 +1,4 @@
-#include "projectfile.h"
+#include "workspace/project/projectfile.h"
 
 #include <QDataStream>
 #include <QDebug>

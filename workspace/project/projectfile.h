@@ -8,7 +8,7 @@
 // ProjectData first and reports failure without side effects, so a damaged
 // file never costs the open lesson anything.
 
-#include "layerrecord.h"
+#include "canvas/layerrecord.h"
 
 #include <QByteArray>
 #include <QList>

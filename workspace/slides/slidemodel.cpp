@@ -1,7 +1,7 @@
-#include "slidemodel.h"
+#include "workspace/slides/slidemodel.h"
 
-#include "layerrecord.h"
-#include "paintcanvas.h"
+#include "canvas/layerrecord.h"
+#include "canvas/paintcanvas.h"
 
 #include <QDateTime>
 #include <QDebug>

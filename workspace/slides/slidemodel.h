@@ -4,8 +4,8 @@
 // records and the canvas when the active slide changes, and saves and opens
 // the ".tavri" project file.
 
-#include "layers/imagelayer.h"
-#include "project/projectfile.h"
+#include "canvas/layers/imagelayer.h"
+#include "workspace/project/projectfile.h"
 
 #include <QAbstractListModel>
 #include <QJSValue>

@@ -1,4 +1,4 @@
-#include "utils.h"
+#include "workspace/utils/utils.h"
 
 #include "platform/desktopgrabber.h"
 #include "platform/onscreenkeyboard.h"

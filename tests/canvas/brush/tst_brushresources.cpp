@@ -1,6 +1,6 @@
 // The brush files and previews in the program's resources.
-#include "brush/mpbrushholder.h"
-#include "offeredbrushes.h"
+#include "canvas/brush/mpbrushholder.h"
+#include "tests/canvas/brush/offeredbrushes.h"
 
 #include <QDirIterator>
 #include <QFile>

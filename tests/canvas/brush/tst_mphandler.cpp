@@ -1,7 +1,7 @@
 // The brush engine front: brushes, colour, the size rule and strokes.
-#include "brush/mphandler.h"
-#include "brush/mpsurface.h"
-#include "offeredbrushes.h"
+#include "canvas/brush/mphandler.h"
+#include "canvas/brush/mpsurface.h"
+#include "tests/canvas/brush/offeredbrushes.h"
 
 #include <QFile>
 #include <QtTest>

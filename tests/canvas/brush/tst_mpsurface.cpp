@@ -1,7 +1,7 @@
 // The tiled surface under the brush engine, driven with single libmypaint dabs
 // so that the painted pixels are known.
-#include "brush/mpsurface.h"
-#include "brush/mptile.h"
+#include "canvas/brush/mpsurface.h"
+#include "canvas/brush/mptile.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #pragma once
 // A canvas of 800 x 600 showing named layers, for the selection tests.
 
-#include "layers/imagelayer.h"
-#include "paintcanvas.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/paintcanvas.h"
 
 #include <QImage>
 #include <QStringList>

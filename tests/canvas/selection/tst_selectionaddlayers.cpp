@@ -2,9 +2,9 @@
 // saved selections and its free names, folders of pictures, and desktop
 // pictures taken through the platform's grabber.
 
-#include "selectionfixture.h"
+#include "tests/canvas/selection/selectionfixture.h"
 
-#include "library/freename.h"
+#include "canvas/library/freename.h"
 #include "platform/fakes.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Pictures grabbed from items (web page, camera, screen cutter) become a
 // selected layer cropped to what they show.
 
-#include "selectionfixture.h"
+#include "tests/canvas/selection/selectionfixture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -3,11 +3,11 @@
 // duplicating, mirroring, deleting, the picture editor's hand-back, the text
 // window's road, and the magnifier's pointer.
 
-#include "selectionfixture.h"
+#include "tests/canvas/selection/selectionfixture.h"
 
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
 
 #include <QMouseEvent>
 #include <QPainter>

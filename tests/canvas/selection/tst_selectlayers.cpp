@@ -1,9 +1,9 @@
 // Selecting layers by click and rubber band: Control, locked layers, groups,
 // the group state the layer menu reads, grouping and locking.
 
-#include "selectionfixture.h"
+#include "tests/canvas/selection/selectionfixture.h"
 
-#include "layers/gallerylayer.h"
+#include "canvas/layers/gallerylayer.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

@@ -3,8 +3,8 @@
 // touch events, for the stroke tests. Brush output is not exact: checks on
 // pixels use thresholds, never exact values.
 
-#include "layers/imagelayer.h"
-#include "paintcanvas.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/paintcanvas.h"
 
 #include <QPainter>
 #include <QQmlComponent>

@@ -2,10 +2,10 @@
 // snapshots, the 20-state limit, the redo tail, groups and what a snapshot
 // keeps of its layer.
 
-#include "history/actionhistory.h"
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
+#include "canvas/history/actionhistory.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
 
 #include <QSignalSpy>
 #include <QtTest>

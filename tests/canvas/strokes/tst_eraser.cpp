@@ -2,10 +2,10 @@
 // and mirrored layers, at a colour with alpha, and when it has just been
 // chosen.
 
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
-#include "strokefixture.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
+#include "tests/canvas/strokes/strokefixture.h"
 
 #include <QSignalSpy>
 

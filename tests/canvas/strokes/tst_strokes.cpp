@@ -2,8 +2,8 @@
 // layers, the layer a stroke goes into, the stroke picture shown while it is
 // drawn, several fingers at once, touch and hold, and undo over the strokes.
 
-#include "layers/gallerylayer.h"
-#include "strokefixture.h"
+#include "canvas/layers/gallerylayer.h"
+#include "tests/canvas/strokes/strokefixture.h"
 
 #include <QSignalSpy>
 

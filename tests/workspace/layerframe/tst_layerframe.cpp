@@ -2,9 +2,9 @@
 // screen from the program's resources, with the real canvas, and offers the
 // tests a look at the canvas's layers.
 
-#include "layers/imagelayer.h"
-#include "paintcanvas.h"
-#include "qmlregistration.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/paintcanvas.h"
+#include "workspace/qmlregistration.h"
 
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"

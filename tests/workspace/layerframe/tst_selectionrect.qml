@@ -18,7 +18,7 @@ Item {
         Loader {
             id: loader
             anchors.fill: parent
-            source: "qrc:/SelectionRect.qml"
+            source: "qrc:/canvas/SelectionRect.qml"
         }
     }
 

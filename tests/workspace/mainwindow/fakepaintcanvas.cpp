@@ -1,4 +1,4 @@
-#include "fakepaintcanvas.h"
+#include "tests/workspace/mainwindow/fakepaintcanvas.h"
 
 FakePaintCanvas::FakePaintCanvas(QQuickItem *parent)
     : PaintCanvas(parent)

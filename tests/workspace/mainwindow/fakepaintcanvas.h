@@ -3,7 +3,7 @@
 // the selection size and the history state set by the tests. QML finds the
 // methods and properties declared here before those of the canvas.
 
-#include "paintcanvas.h"
+#include "canvas/paintcanvas.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.2
-import "qrc:/"
+import "qrc:/dialogs"
 
 // The question dialog, the toast and the busy popup.
 Item {

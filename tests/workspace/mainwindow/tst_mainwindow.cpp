@@ -1,8 +1,8 @@
 // Runs the Qt Quick tests of the main window against the program's own QML
 // resources, with a recording canvas and the real Utils.
 
-#include "fakepaintcanvas.h"
-#include "qmlregistration.h"
+#include "tests/workspace/mainwindow/fakepaintcanvas.h"
+#include "workspace/qmlregistration.h"
 
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"

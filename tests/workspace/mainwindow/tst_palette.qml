@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.2
 import PaintCanvas 1.0
-import "qrc:/"
+import "qrc:/palette"
 
 // The palette: the brushes it offers, and the size and opacity it keeps
 // for each tool and brush.

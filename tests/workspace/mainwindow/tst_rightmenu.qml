@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.2
-import "qrc:/"
+import "qrc:/menus"
 
 // The right menu's lock: set by the ruler and the compass only when the
 // user had not locked it, and cleared by them only then.

@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.2
-import "qrc:/"
+import "qrc:/menus"
+import "qrc:/dialogs"
 
 // The exit road of the top menu: its questions and outcomes.
 Item {

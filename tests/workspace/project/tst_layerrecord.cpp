@@ -1,10 +1,10 @@
 // The data-stream record of one layer: its layout, the round trip of every
 // kind, the gate of older figure records, and records that are damaged.
 
-#include "layerrecord.h"
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
+#include "canvas/layerrecord.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -4,13 +4,13 @@
 // Files of older versions and damaged files are built here from the layout
 // by a writer of the test's own, so no binary fixture is needed.
 
-#include "layerrecord.h"
-#include "layers/gallerylayer.h"
-#include "layers/shapelayer.h"
-#include "layers/textlayer.h"
-#include "paintcanvas.h"
-#include "project/projectfile.h"
-#include "slides/slidemodel.h"
+#include "canvas/layerrecord.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
+#include "canvas/paintcanvas.h"
+#include "workspace/project/projectfile.h"
+#include "workspace/slides/slidemodel.h"
 
 #include <QBuffer>
 #include <QJSEngine>

@@ -1,11 +1,11 @@
 // Runs the Qt Quick tests of the slide panel on the main screen's QML from
 // the source tree, with the real canvas and slide list.
 
-#include "layers/imagelayer.h"
-#include "paintcanvas.h"
-#include "qmlregistration.h"
-#include "project/projectfile.h"
-#include "slides/slidemodel.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/paintcanvas.h"
+#include "workspace/qmlregistration.h"
+#include "workspace/project/projectfile.h"
+#include "workspace/slides/slidemodel.h"
 
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"

@@ -1,9 +1,9 @@
 // The slide list: its roles, the hand-over of layers between the records
 // and the canvas, copies, removal, reordering and backgrounds.
 
-#include "layers/imagelayer.h"
-#include "paintcanvas.h"
-#include "slides/slidemodel.h"
+#include "canvas/layers/imagelayer.h"
+#include "canvas/paintcanvas.h"
+#include "workspace/slides/slidemodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "utils/utils.h"
+#include "workspace/utils/utils.h"
 
 #include "platform/fakes.h"
 

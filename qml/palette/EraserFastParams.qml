@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../kit"
 
 // Quick settings of the eraser in the right menu: erase all and the size.
 Item {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../kit"
 
 // The tools button of the right menu and the row of tools it opens.
 Item {

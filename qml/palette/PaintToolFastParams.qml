@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../kit"
 
 // Quick settings of the drawing tools in the right menu: colour, size and
 // the marker, pen and pencil.

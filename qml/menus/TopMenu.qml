@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../dialogs"
+import "../kit"
 
 // The row at the top right: whiteboard/desktop switch, minimise and exit.
 Row {

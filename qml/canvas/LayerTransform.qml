@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import PaintCanvas 1.0
+import "../kit"
 
 // The frame around the selected layers: dragging it moves them, its handles
 // and a pinch scale and turn them, its menu acts on them. Its parent's

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../kit"
 
 // The colour selector that opens where a finger rests: six colours around
 // the eraser, and the size below.

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3
 import SlideModel 1.0
+import "../dialogs"
 
 // The slide panel on the left edge: the lesson's slides as thumbnails, and
 // the project commands (save, open, save as with the exports, create).

@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../dialogs"
+import "../kit"
 
 // One thumbnail of the slide panel: a 16:9 view of the slide, its menu, and
 // the press-and-hold that lifts it for reordering.

@@ -1,5 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../dialogs"
+import "../kit"
+import "../palette"
 
 // The column of tool buttons on the right edge, with its lock.
 Item {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../kit"
 
 // The ruler and the compass in the right menu.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../kit"
 
 // The floating palette: the one place that holds the drawing tool, its size,
 // opacity and colour, with the brush and figure side panels.

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import "../kit"
 
 // In desktop mode, the small window that stays reachable while the main
 // window lets mouse and pen through to the desktop.
