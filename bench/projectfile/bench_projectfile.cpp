@@ -7,7 +7,7 @@
 //
 // Run by hand: bench_projectfile [rounds]   (QT_QPA_PLATFORM=offscreen works)
 
-#include "canvas/layerrecord.h"
+#include "canvas/layers/layerrecord.h"
 #include "canvas/paintcanvas.h"
 #include "workspace/project/projectfile.h"
 #include "workspace/slides/slidemodel.h"

@@ -1,5 +1,6 @@
 #include "platform/fakes.h"
 #include "platform/programlocator.h"
+#include "tests/common/guards.h"
 
 #include <QtTest>
 
@@ -53,8 +54,7 @@ private slots:
     {
         const QString bin = m_dir.path() + "/bin";
         const QString onPath7z = makeProgram(bin, "7z");
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.toLocal8Bit());
+        testing::EnvGuard path("PATH", bin.toLocal8Bit());
         platform::SystemProgramLocator locator;
         QCOMPARE(locator.find("7z"), onPath7z);
 
@@ -68,28 +68,27 @@ private slots:
         // A setting that names no program falls back to the usual search.
         QSettings().setValue(platform::ProgramLocator::settingsKey("7z"), m_dir.path() + "/missing");
         QCOMPARE(locator.find("7z"), onPath7zz);
-        qputenv("PATH", savedPath);
     }
 
     void notExecutableOrMissing()
     {
         const QString bin = m_dir.path() + "/plain";
         makeProgram(bin, "ffmpeg", false);
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.toLocal8Bit());
+        testing::EnvGuard path("PATH", bin.toLocal8Bit());
         QVERIFY(platform::SystemProgramLocator().find("ffmpeg").isEmpty());
         QVERIFY(platform::SystemProgramLocator().find("no-such-tool").isEmpty());
-        qputenv("PATH", savedPath);
     }
 
     void fakeReplacesSystem()
     {
         platform::FakeProgramLocator fake;
         fake.programs.insert("ffmpeg", "/fake/ffmpeg");
-        platform::setProgramLocator(&fake);
-        QCOMPARE(platform::findProgram("ffmpeg"), QString("/fake/ffmpeg"));
-        QVERIFY(platform::findProgram("7z").isEmpty());
-        platform::setProgramLocator(nullptr);
+        {
+            testing::FakeGuard<platform::ProgramLocator> installed(platform::setProgramLocator, &fake);
+            QCOMPARE(platform::findProgram("ffmpeg"), QString("/fake/ffmpeg"));
+            QVERIFY(platform::findProgram("7z").isEmpty());
+        }
+        QVERIFY(platform::findProgram("ffmpeg") != QString("/fake/ffmpeg"));
     }
 };
 

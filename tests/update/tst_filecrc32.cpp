@@ -31,6 +31,33 @@ QByteArray pattern(int size)
     return data;
 }
 
+// Serves `good` bytes of data, then every further read fails.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 good) : m_left(good) {}
+    bool isSequential() const override { return true; }
+    int readsServed = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_left <= 0) {
+            setErrorString(QStringLiteral("device gone"));
+            return -1;
+        }
+        const qint64 n = qMin(maxSize, m_left);
+        memset(data, 'x', static_cast<size_t>(n));
+        m_left -= n;
+        ++readsServed;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_left;
+};
+
 } // namespace
 
 class TestFileCrc32 : public QObject
@@ -86,13 +113,13 @@ void TestFileCrc32::unreadableFilesGiveZero()
     QCOMPARE(fileCrc32(m_dir.filePath(QStringLiteral("missing"))), 0u);
     QCOMPARE(fileCrc32(m_dir.path()), 0u);
 
-    // Opens, then fails on the first read: no checksum of a part passes for
-    // the file's own.
-    const QString failing = QStringLiteral("/proc/self/mem");
-    if (!QFile::exists(failing))
-        QSKIP("no /proc");
+    // A read that fails after the first pieces: no checksum of a part passes
+    // for the file's own.
+    FailingDevice failing(3 * 16000 + 5);
+    QVERIFY(failing.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("crc32: read failed")));
-    QCOMPARE(fileCrc32(failing), 0u);
+    QCOMPARE(deviceCrc32(failing, QStringLiteral("failing")), 0u);
+    QVERIFY(failing.readsServed >= 3); // the error came after the first buffer
 }
 
 QTEST_GUILESS_MAIN(TestFileCrc32)

@@ -1,6 +1,7 @@
 #include "workspace/startup.h"
 
 #include "platform/fakes.h"
+#include "tests/common/guards.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -152,8 +153,12 @@ private slots:
     // A fresh account may have no Pictures folder: the library root is made with its parents.
     void pictureLibraryRootIsCreated()
     {
+        // A home of this case's own, so no one's real Pictures folder is touched.
+        QTemporaryDir home;
+        testing::EnvGuard homeGuard("HOME", QFile::encodeName(home.path()));
+        testing::EnvGuard configGuard("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
         const QString pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation).value(0);
-        QVERIFY(!pictures.isEmpty());
+        QVERIFY(pictures.startsWith(home.path()));
         QDir(pictures).removeRecursively();
         const QUrl root = workspace::pictureLibraryRoot();
         QCOMPARE(root.toLocalFile(), QFileInfo(pictures + "/Таври").absoluteFilePath());

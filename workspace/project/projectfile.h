@@ -8,7 +8,7 @@
 // ProjectData first and reports failure without side effects, so a damaged
 // file never costs the open lesson anything.
 
-#include "canvas/layerrecord.h"
+#include "canvas/layers/layerrecord.h"
 
 #include <QByteArray>
 #include <QList>

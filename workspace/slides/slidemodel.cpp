@@ -1,6 +1,6 @@
 #include "workspace/slides/slidemodel.h"
 
-#include "canvas/layerrecord.h"
+#include "canvas/layers/layerrecord.h"
 #include "canvas/paintcanvas.h"
 
 #include <QDateTime>

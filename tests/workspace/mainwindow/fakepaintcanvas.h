@@ -33,8 +33,7 @@ public:
     QString tempDirectory() const { return m_tempDirectory; }
 
 signals:
-    void selectedLayersSizeChanged();
-    void historyChanged();
+    // The selection and history properties above notify through the canvas's own signals.
     void callsChanged();
 
 public slots:

@@ -4,7 +4,7 @@
 // Files of older versions and damaged files are built here from the layout
 // by a writer of the test's own, so no binary fixture is needed.
 
-#include "canvas/layerrecord.h"
+#include "canvas/layers/layerrecord.h"
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"

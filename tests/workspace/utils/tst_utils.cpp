@@ -1,6 +1,7 @@
 #include "workspace/utils/utils.h"
 
 #include "platform/fakes.h"
+#include "tests/common/guards.h"
 
 #include <QtTest>
 
@@ -85,9 +86,10 @@ private slots:
         platform::FakeDesktopGrabber grabber;
         grabber.desktop = QImage(200, 200, QImage::Format_RGB32);
         grabber.desktop.fill(Qt::green);
-        platform::setDesktopGrabber(&grabber);
-        const QImage picture = Utils::takeDesktopScreenshot(area);
-        platform::setDesktopGrabber(nullptr);
+        const QImage picture = [&] {
+            testing::FakeGuard<platform::DesktopGrabber> installed(platform::setDesktopGrabber, &grabber);
+            return Utils::takeDesktopScreenshot(area);
+        }();
         QCOMPARE(grabber.requests, QVector<QRect>{grabbed});
         QCOMPARE(picture.size(), grabbed.size());
         QCOMPARE(picture.format(), QImage::Format_RGB32);
@@ -96,9 +98,10 @@ private slots:
     void emptyAreaGivesEmptyPicture()
     {
         platform::FakeDesktopGrabber grabber;
-        platform::setDesktopGrabber(&grabber);
-        const QImage picture = Utils::takeDesktopScreenshot(QRectF(5, 5, 0.5, 40));
-        platform::setDesktopGrabber(nullptr);
+        const QImage picture = [&] {
+            testing::FakeGuard<platform::DesktopGrabber> installed(platform::setDesktopGrabber, &grabber);
+            return Utils::takeDesktopScreenshot(QRectF(5, 5, 0.5, 40));
+        }();
         QVERIFY(picture.isNull());
         QVERIFY(grabber.requests.isEmpty());
     }
@@ -118,11 +121,12 @@ private slots:
     void keyboardGoesThroughThePlatform()
     {
         platform::FakeOnScreenKeyboard keyboard;
-        platform::setOnScreenKeyboard(&keyboard);
-        Utils utils;
-        utils.showKeyboard();
-        utils.hideKeyboard();
-        platform::setOnScreenKeyboard(nullptr);
+        {
+            testing::FakeGuard<platform::OnScreenKeyboard> installed(platform::setOnScreenKeyboard, &keyboard);
+            Utils utils;
+            utils.showKeyboard();
+            utils.hideKeyboard();
+        }
         QCOMPARE(keyboard.shown, 1);
     }
 
@@ -130,10 +134,9 @@ private slots:
     void noKeyboardProgram()
     {
         platform::FakeProgramLocator locator;
-        platform::setProgramLocator(&locator);
+        testing::FakeGuard<platform::ProgramLocator> installed(platform::setProgramLocator, &locator);
         QTest::ignoreMessage(QtInfoMsg, "no on-screen keyboard program installed");
         QCOMPARE(platform::onScreenKeyboard().show(), false);
-        platform::setProgramLocator(nullptr);
     }
 
     // The keyboard program is started detached and outlives the call.
@@ -149,9 +152,10 @@ private slots:
 
         platform::FakeProgramLocator locator;
         locator.programs.insert(QStringLiteral("osk"), program);
-        platform::setProgramLocator(&locator);
-        QVERIFY(platform::onScreenKeyboard().show());
-        platform::setProgramLocator(nullptr);
+        {
+            testing::FakeGuard<platform::ProgramLocator> installed(platform::setProgramLocator, &locator);
+            QVERIFY(platform::onScreenKeyboard().show());
+        }
         QTRY_VERIFY(QFileInfo::exists(marker));
     }
 };

@@ -1,4 +1,4 @@
-#include "canvas/layerrecord.h"
+#include "canvas/layers/layerrecord.h"
 
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/shapelayer.h"

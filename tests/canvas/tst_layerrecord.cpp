@@ -1,7 +1,7 @@
 // The data-stream record of one layer: its layout, the round trip of every
 // kind, the gate of older figure records, and records that are damaged.
 
-#include "canvas/layerrecord.h"
+#include "canvas/layers/layerrecord.h"
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
