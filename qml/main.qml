@@ -12,6 +12,7 @@ import "kit"
 import "menus"
 import "palette"
 import "slides"
+import "presentation"
 
 // The main screen: the canvas with every tool window over it, and the
 // program's menus. It lives in the loader screen's window, main_window.
@@ -170,18 +171,40 @@ Item {
         case "btn_resizable_curtain":
             resizable_curtain.create(undefined)
             break
+        case "btn_scissors":
+            closeRightMenuAndSlides()
+            scissors_window.show()
+            break
+        case "btn_curtain":
+            left_menu.isShow = false
+            curtain_overlay.show()
+            break
+        case "btn_flashlight":
+            closeRightMenuAndSlides()
+            flashlight_window.show()
+            break
+        case "btn_loupe":
+            right_menu.tools.setIndicator("btn_loupe", true)
+            if (!loupe_window.visible)
+                loupe_area_selector.enabled = true
+            break
         case "btn_ruler":
             right_menu.checkLockByTool(ruler)
             break
         case "btn_compass":
             right_menu.checkLockByTool(compass)
             break
-        // "btn_show_browser", "btn_background", "btn_show_gallery",
-        // "btn_scissors", "btn_curtain", "btn_flashlight" and "btn_loupe"
-        // open the screens that are wired here with them.
+        // "btn_show_browser", "btn_background" and "btn_show_gallery" open
+        // the screens that are wired here with them.
         default:
             break
         }
+    }
+
+    function closeRightMenuAndSlides() {
+        if (right_menu.isShow)
+            right_menu.toggleState()
+        left_menu.isShow = false
     }
 
     function setWhiteboardMode(whiteboard) {
@@ -511,7 +534,13 @@ Item {
         }
     }
 
-    // The magnifier (loupe_window) goes here.
+    LoupeWindow {
+        id: loupe_window
+        objectName: "loupe_window"
+        canvas: paint_canvas
+        palette: palette
+        onHideLoupe: right_menu.tools.disableIndicators()
+    }
 
     // Curtains; at most five at once.
     Item {
@@ -537,6 +566,8 @@ Item {
                 return null
             if (withRect)
                 curtain.showFromRect(rect)
+            else
+                curtain.show()
             curtain.aboutToClose.connect(onAboutToClose)
             createdNum += 1
             var list = curtainsList.slice()
@@ -566,6 +597,20 @@ Item {
             createdNum = 0
         }
 
+        // A press on one curtain hides the controls of the others.
+        function curtainPressed(pressed) {
+            for (var i = 0; i < curtainsList.length; ++i) {
+                if (curtainsList[i] !== pressed)
+                    curtainsList[i].isShowControls = false
+            }
+        }
+
+        // A press outside every curtain (at this point of the window) hides their controls.
+        function pressedAt(px, py) {
+            for (var i = 0; i < curtainsList.length; ++i)
+                curtainsList[i].pressedElsewhere(px, py)
+        }
+
         function onAboutToClose(window) {
             var index = curtainsList.indexOf(window)
             if (index < 0)
@@ -577,10 +622,44 @@ Item {
         }
     }
 
-    // The curtain overlay with the timer (curtain_overlay), the screen
-    // cutter (scissors_window), the spotlight (flashlight_window), the
-    // magnifier's area selector (loupe_area_selector, z 2) and the picture
-    // editor (image_editor) go here.
+    CurtainOverlay {
+        id: curtain_overlay
+        objectName: "curtain_overlay"
+        notification: notification
+    }
+
+    ScissorsWindow {
+        id: scissors_window
+        objectName: "scissors_window"
+        isWhiteBoardMode: top_menu.isWhiteBoardMode
+        rightMenu: right_menu
+        onTakeScreenshot: paint_canvas.addScreenshot(result, roi)
+        onTakeDesktopScreenshot: paint_canvas.takeDesktopScreenshot(roi)
+    }
+
+    FlashlightWindow {
+        id: flashlight_window
+        objectName: "flashlight_window"
+        rightMenu: right_menu
+    }
+
+    // The square area the magnifier opens on.
+    SelectionRect {
+        id: loupe_area_selector
+        objectName: "loupe_area_selector"
+        z: 2
+        isSquare: true
+        enabled: false
+        onEndSelection: {
+            enabled = false
+            if (rect.width > 0 && rect.height > 0)
+                loupe_window.show(Qt.rect(rect.x, rect.y, rect.width, rect.height))
+            else
+                right_menu.tools.disableIndicators()
+        }
+    }
+
+    // The picture editor (image_editor) goes here.
 
     InputPanel {
         id: keyboard
@@ -703,6 +782,7 @@ Item {
         onPressed: {
             if (fast_color.visible)
                 Qt.callLater(fast_color.hideSelector)
+            resizable_curtain.pressedAt(mouse.x, mouse.y)
             if (right_menu.isShow && !right_menu.isLocked && !isMenuChrome(mouse.x, mouse.y))
                 right_menu.toggleState()
             if (left_menu.isShow) {

@@ -367,9 +367,14 @@ Item {
             verify(!fps.visible)
         }
 
-        function test_curtains_wait_for_their_screen() {
+        function test_curtain_from_the_tools_row() {
             var curtains = findChild(screen, "resizable_curtain")
-            compare(curtains.create(undefined), null)
+            screen.handleRightMenuTool("btn_resizable_curtain")
+            compare(curtains.createdNum, 1)
+            var curtain = curtains.curtainsList[0]
+            tryCompare(curtain, "opacity", 1)
+            compare(curtain.width, Math.round(curtains.width * 0.85))
+            curtains.destroyCurtains()
             compare(curtains.createdNum, 0)
         }
     }

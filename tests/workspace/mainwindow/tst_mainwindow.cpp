@@ -3,6 +3,7 @@
 
 #include "tests/workspace/mainwindow/fakepaintcanvas.h"
 #include "workspace/qmlregistration.h"
+#include "canvas/layers/imagelayer.h"
 
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"
@@ -43,7 +44,78 @@ public slots:
     // Whether a resource or file of that path exists (":/brushes/...").
     Q_INVOKABLE bool fileExists(const QString &path) const { return QFile::exists(path); }
 
+    // A full-canvas picture layer of a pattern no two nearby pixels share.
+    Q_INVOKABLE void addPatternLayer(QObject *canvasObject) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!canvas)
+            return;
+        const QSize size = canvas->size().toSize();
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, pattern(x, y));
+        canvas->layers().append(new ImageLayer(picture));
+        canvas->update();
+    }
+
+    // The most opaque any layer is at this point of the canvas (full-canvas
+    // layers only: the picture's pixel is the canvas's).
+    Q_INVOKABLE int inkAt(QObject *canvasObject, int x, int y) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        int most = 0;
+        if (!canvas)
+            return -1;
+        for (const QPointer<ImageLayer> &layer : canvas->layers()) {
+            if (!layer || layer->rect().toRect() != QRect(QPoint(), layer->image().size()))
+                continue;
+            if (layer->image().rect().contains(x, y))
+                most = qMax(most, qAlpha(layer->image().pixel(x, y)));
+        }
+        return most;
+    }
+
+    // The real canvas's clear (the recording canvas only notes the call).
+    Q_INVOKABLE void clearCanvas(QObject *canvasObject) const
+    {
+        if (auto *canvas = qobject_cast<PaintCanvas *>(canvasObject))
+            canvas->PaintCanvas::clearSlide(false);
+    }
+
+    Q_INVOKABLE int layerCount(QObject *canvasObject) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        return canvas ? canvas->layers().size() : -1;
+    }
+
+    // Pixels of the top layer's picture that differ from the pattern's in roi
+    // (by more than rounding); -1 when the picture is not roi's size.
+    Q_INVOKABLE int topLayerMismatches(QObject *canvasObject, const QRectF &roi) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!canvas || canvas->layers().isEmpty() || !canvas->layers().last())
+            return -1;
+        const QImage picture = canvas->layers().last()->image().convertToFormat(QImage::Format_ARGB32);
+        const QRect area = roi.toRect();
+        if (picture.size() != area.size())
+            return -1;
+        int wrong = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb got = picture.pixel(x, y);
+                const QRgb want = pattern(area.x() + x, area.y() + y);
+                if (qAbs(qRed(got) - qRed(want)) > 2 || qAbs(qGreen(got) - qGreen(want)) > 2
+                    || qAbs(qBlue(got) - qBlue(want)) > 2)
+                    ++wrong;
+            }
+        }
+        return wrong;
+    }
+
 private:
+    static QRgb pattern(int x, int y) { return qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256); }
+
     QTemporaryDir m_dir;
     platform::FakeOnScreenKeyboard m_keyboard;
 };
