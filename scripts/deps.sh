@@ -25,6 +25,8 @@ packages=(
   fonts-crosextra-carlito fontconfig
   # programs the applications start
   ffmpeg 7zip yt-dlp
+  # reading back the PDF result report in the tests
+  poppler-utils
   # headless display and test servers
   xvfb xauth libgl1-mesa-dri xdotool python3-pyftpdlib curl
 )

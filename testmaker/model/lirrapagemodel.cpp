@@ -5,7 +5,9 @@
 #include "testmaker/pages/lirramultitest.h"
 #include "testmaker/pages/lirrasingletest.h"
 #include "testmaker/pages/lirratexttest.h"
+#include "testmaker/report/lirrahtmlbuilder.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -432,11 +434,39 @@ void LirraPageModel::calcResult()
     emit calculatedResult(result.percent, result.grade);
 }
 
-void LirraPageModel::printResult(int aResult, int aGrade)
+bool LirraPageModel::printResult(int aResult, int aGrade)
 {
-    // The result report is written by the report builder, which is not part
-    // of the program yet.
-    qInfo() << "result report not written yet:" << aResult << aGrade;
+    auto *builder = new LirraHtmlBuilder(this);
+    builder->appendMeta(m_mainPage->title(), m_mainPage->description(),
+                        LirraHtmlBuilder::finishedText(QDateTime::currentDateTime()), aResult, aGrade);
+    for (LirraCustomTest *page : qAsConst(m_pages)) {
+        if (auto *choice = qobject_cast<LirraCheckAnswerTest *>(page)) {
+            builder->appendQuestion(choice->question(), QString(), choice->sourceVideo());
+            builder->beginList();
+            QStringList right;
+            const QList<AnswerItem> answers = choice->answers();
+            for (const AnswerItem &answer : answers) {
+                if (answer.correct)
+                    right.append(answer.text);
+                builder->appendAnswer(answer.text, answer.correct, answer.currentAnswer);
+            }
+            builder->endList(right);
+        } else if (auto *typed = qobject_cast<LirraTextTest *>(page)) {
+            builder->appendQuestion(typed->question(), QString(), typed->sourceVideo());
+            if (typed->isQuestionnaire()) {
+                builder->appendAnswer(typed->currentAnswer());
+            } else {
+                QStringList accepted = typed->answerTexts();
+                accepted.removeAll(QString());
+                builder->appendAnswer(typed->currentAnswer(), accepted);
+            }
+        }
+    }
+    const bool written = !builder->printPdf(LirraHtmlBuilder::desktopFolder()).isEmpty();
+    delete builder;
+    if (!written)
+        emit printFailed();
+    return written;
 }
 
 QString LirraPageModel::savePreview(QImage aPreview)

@@ -107,7 +107,9 @@ public slots:
     void setGrade(int aIndex, int aGrade);
 
     void calcResult();
-    void printResult(int aResult, int aGrade);
+    // Writes the result report onto the desktop; false (and printFailed)
+    // when it could not be written.
+    bool printResult(int aResult, int aGrade);
     void print();
     void clearPreviewDir(QString name);
 
@@ -125,6 +127,7 @@ signals:
     void showPreviewImage(int index, QString image);
     void calculatedResult(int percent, int grade);
     void saveFailed();
+    void printFailed();
 
 private:
     LirraCustomTest *createPage(int aType, const QDomElement &aElement, QObject *aParent) const;

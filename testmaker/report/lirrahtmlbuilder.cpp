@@ -1,0 +1,169 @@
+#include "lirrahtmlbuilder.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+namespace {
+
+const char *const kGreen = "#6DB648";
+const char *const kRed = "#FF0707";
+
+// Long titles must still fit a file name of 255 bytes (two bytes a Cyrillic
+// letter, plus "_NN.pdf").
+const int kMaxBaseNameLength = 120;
+
+} // namespace
+
+LirraHtmlBuilder::LirraHtmlBuilder(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString LirraHtmlBuilder::html() const
+{
+    return QStringLiteral("<html><head></head><body>%1</body></html>").arg(m_body);
+}
+
+QString LirraHtmlBuilder::finishedText(const QDateTime &aDateTime)
+{
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(aDateTime, QStringLiteral("dd MMMM yyyy в hh:mm"));
+}
+
+void LirraHtmlBuilder::appendMeta(QString aTitle, QString aDescription, QString aDateTime, int aResult, int aGrade)
+{
+    m_title = aTitle;
+    // One pass: a "%2" written in the title stays as written.
+    m_body += QStringLiteral(
+                  "<h1 style=\"text-align: center; font-size: 76px; padding: 0; margin: 0;\">%1</h1>"
+                  "<h2 style=\"text-align: center; font-size: 56px; padding: 0; margin: 0;\">%2</h2>"
+                  "<h3>Результат: %3%</h3><h3>Оценка: %4</h3><h3>Завершен: %5</h3>")
+                  .arg(aTitle, aDescription, QString::number(aResult), QString::number(aGrade), aDateTime);
+}
+
+void LirraHtmlBuilder::beginList()
+{
+    m_body += QStringLiteral("<ol>");
+}
+
+void LirraHtmlBuilder::endList(QStringList aCorrectAnsweres)
+{
+    m_body += QStringLiteral("</ol>");
+    if (!aCorrectAnsweres.isEmpty())
+        m_body += QStringLiteral("<i>Ответ: ") + aCorrectAnsweres.join(QStringLiteral(", ")) + QStringLiteral("</i>");
+}
+
+void LirraHtmlBuilder::endList()
+{
+    endList(QStringList());
+}
+
+void LirraHtmlBuilder::appendQuestion(QString aQuestion, QString aPicture, QString aVideoLink)
+{
+    m_body += QStringLiteral("<hr>");
+    m_body += QStringLiteral("<h2 style=\"text-align: center; font-size: 36\"> ") + aQuestion + QStringLiteral("</h2>");
+    if (!aPicture.isEmpty())
+        m_body += QStringLiteral("<img src=\"") + aPicture + QStringLiteral("\" height=\"260\" style=\"margin: 0 auto;\">");
+    if (!aVideoLink.isEmpty()) {
+        m_body += QStringLiteral("<p style=\"text-align: center; font-style: italic;\">Ссылка на видео: ") + aVideoLink
+            + QStringLiteral("</p>");
+    }
+}
+
+void LirraHtmlBuilder::appendQuestion(QString aQuestion, QString aPicture)
+{
+    appendQuestion(aQuestion, aPicture, QString());
+}
+
+void LirraHtmlBuilder::appendQuestion(QString aQuestion)
+{
+    appendQuestion(aQuestion, QString(), QString());
+}
+
+void LirraHtmlBuilder::appendAnswer(QString aAnswer, bool isCorrect, bool aHumanAnswer)
+{
+    const QString colour = !aHumanAnswer ? QStringLiteral("black")
+                                         : QLatin1String(isCorrect ? kGreen : kRed);
+    m_body += QStringLiteral("<li style=\"color: ") + colour + QStringLiteral("; font-family: Calibri; font-size: 32;\">")
+        + aAnswer + QStringLiteral("</li>");
+}
+
+void LirraHtmlBuilder::appendAnswer(QString aAnwer, QStringList aCorrectAnsweres)
+{
+    // Compared as the score compares it, so that colour and score agree.
+    const QString typed = aAnwer.toLower();
+    bool right = false;
+    for (const QString &accepted : qAsConst(aCorrectAnsweres))
+        right = right || accepted.toLower() == typed;
+    m_body += QStringLiteral("<p style=\"color: ") + QLatin1String(right ? kGreen : kRed)
+        + QStringLiteral("; font-family: Calibri; font-size: 28;\">Ваш ответ: ") + aAnwer.toHtmlEscaped()
+        + QStringLiteral("</p>");
+    m_body += QStringLiteral("<i style=\"font-family: Calibri; font-size: 28;\"> Ответ: ")
+        + aCorrectAnsweres.join(QStringLiteral(", ")) + QStringLiteral("</i>");
+}
+
+void LirraHtmlBuilder::appendAnswer(QString aAnswer)
+{
+    m_body += QStringLiteral("<p style=\"color: #000000; font-family: Calibri; font-size: 28;\">Ваш ответ: ")
+        + aAnswer.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString LirraHtmlBuilder::fileBaseName(const QString &aTitle)
+{
+    static const QRegularExpression forbidden(QStringLiteral("[\\/:*?\"<>|.\\\\]+"));
+    QString name = aTitle;
+    name.replace(forbidden, QStringLiteral("_"));
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    name.truncate(kMaxBaseNameLength);
+    // A file called only ".pdf" is hidden on most desktops.
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Результат");
+    return name;
+}
+
+QString LirraHtmlBuilder::freePath(const QString &aFolder, const QString &aBaseName)
+{
+    const QDir folder(aFolder);
+    QString path = folder.filePath(aBaseName + QStringLiteral(".pdf"));
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = folder.filePath(aBaseName + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf"));
+    return path;
+}
+
+QString LirraHtmlBuilder::desktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return desktop;
+    return QDir::homePath();
+}
+
+QString LirraHtmlBuilder::printPdf(QString aFolder)
+{
+    auto *document = new QTextDocument(this);
+    document->setHtml(html());
+
+    m_title = fileBaseName(m_title);
+    const QString path = freePath(aFolder, m_title);
+
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QPdfWriter writer(&file);
+        document->print(&writer);
+    }
+    written = written && file.size() > 0 && file.commit();
+    delete document;
+    if (!written) {
+        qWarning().noquote() << "the result report could not be written:" << path << file.errorString();
+        return QString();
+    }
+    qInfo().noquote() << "result report written:" << path;
+    return path;
+}
