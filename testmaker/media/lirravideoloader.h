@@ -1,21 +1,60 @@
 #pragma once
-// Resolves a page's internet video link into a stream and a thumbnail link.
+// Resolves a page's internet video link into a stream and a thumbnail link
+// with the video tool (youtube-dl or yt-dlp).
 
 #include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
 
 class LirraVideoLoader : public QObject
 {
     Q_OBJECT
 public:
+    // A failing run is started again at most this many times, after a pause.
+    static const int kMaxRestarts = 3;
+    static const int kRestartPauseMs = 1000;
+
     explicit LirraVideoLoader(QObject *parent = nullptr);
+    ~LirraVideoLoader() override;
+
+    // Only http and https addresses with a host go to the tool.
+    static bool acceptableLink(const QString &aLink);
+    static QStringList videoArguments(const QString &aLink);
+    static QStringList thumbnailArguments(const QString &aLink);
+    // The first stream address of the tool's output; empty when none.
+    static QString streamAddress(const QString &aOutput);
+    // The last thumbnail address of a listing, one per line; empty when none.
+    static QString thumbnailAddress(const QString &aOutput);
 
 signals:
     void loadedVideo(QString link);
     void loadedThumbnail(QString link);
+    // The link was refused, the tool is missing, or a run kept failing.
     void error(QString error);
 
+private slots:
+    void onErrorThumbnail(QProcess::ProcessError aError);
+    void onErrorVideo(QProcess::ProcessError aError);
+    void onLoadedThumbnail();
+    void onLoadedVideo();
+
 public slots:
-    // An empty link reports empty links at once. Resolving a real link
-    // through the video tool is not wired in yet: nothing is reported then.
     void loadVideo(QString aSourceLink);
+
+private:
+    struct Run {
+        QPointer<QProcess> process;
+        const char *name = "";
+        int restarts = 0;
+        bool restartPending = false;
+    };
+
+    void dropRuns();
+    QProcess *startRun(Run &aRun, const QString &aProgram, const QStringList &aArguments);
+    // The one way a failed run starts again: bounded, after a pause.
+    void restart(Run &aRun);
+
+    Run m_video;
+    Run m_thumbnail;
 };

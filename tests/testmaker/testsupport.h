@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the test maker's tests.
 
+#include "platform/programlocator.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDomDocument>
@@ -46,6 +48,19 @@ inline bool makeWav(const QString &path)
     process.start(ffmpeg, {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.3", path});
     return process.waitForFinished(30000) && process.exitCode() == 0 && QFile::exists(path);
 }
+
+// The system's programs, less the video tool: a page given a video link
+// must not hand it to the real one, which would go out to the network.
+class NoVideoToolLocator : public platform::ProgramLocator
+{
+public:
+    NoVideoToolLocator() { platform::setProgramLocator(this); }
+    ~NoVideoToolLocator() override { platform::setProgramLocator(nullptr); }
+    QString find(const QString &tool) const override
+    {
+        return tool == QLatin1String("youtube-dl") ? QString() : platform::SystemProgramLocator().find(tool);
+    }
+};
 
 inline QDomElement parseElement(const QString &xml)
 {

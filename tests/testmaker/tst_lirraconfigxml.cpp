@@ -55,6 +55,7 @@ class TestLirraConfigXml : public QObject
 
 private:
     QTemporaryDir *m_dir = nullptr;
+    NoVideoToolLocator *m_noVideoTool = nullptr;
     QString project() const { return m_dir->path(); }
 
     void writeConfig(const QString &body)
@@ -67,9 +68,11 @@ private slots:
     {
         m_dir = new QTemporaryDir;
         QDir(project()).mkpath("content");
+        m_noVideoTool = new NoVideoToolLocator;
     }
     void cleanup()
     {
+        delete m_noVideoTool;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_dir;
     }

@@ -29,6 +29,7 @@ class TestLirraPages : public QObject
 
 private:
     QTemporaryDir *m_dir = nullptr;
+    NoVideoToolLocator *m_noVideoTool = nullptr;
     QString project() const { return m_dir->path(); }
 
 private slots:
@@ -36,10 +37,11 @@ private slots:
     {
         m_dir = new QTemporaryDir;
         QDir(project()).mkpath("content");
+        m_noVideoTool = new NoVideoToolLocator;
     }
     void cleanup()
     {
-        platform::setProgramLocator(nullptr);
+        delete m_noVideoTool;
         soundconverter::setTimeoutMs(120000);
         delete m_dir;
     }
