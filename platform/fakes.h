@@ -35,15 +35,25 @@ public:
     QString find(const QString &tool) const override { return programs.value(tool); }
 };
 
-// Counts the starts; `available` false acts as if none were installed.
+// Counts the starts and closes; `available` false acts as if none were
+// installed. `running` is how many of its own it would have open.
 class FakeOnScreenKeyboard : public OnScreenKeyboard {
 public:
     bool available = true;
     int shown = 0;
+    int closed = 0;
+    int running = 0;
     bool show() override
     {
         ++shown;
+        if (available)
+            ++running;
         return available;
+    }
+    void close() override
+    {
+        ++closed;
+        running = 0;
     }
 };
 

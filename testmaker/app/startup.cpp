@@ -1,5 +1,6 @@
 #include "testmaker/app/startup.h"
 
+#include "testmaker/app/lirrawindowsvk.h"
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/project/lirraprojectmanager.h"
 #include "testmaker/app/qmlregistration.h"
@@ -183,10 +184,11 @@ int run(int argc, char *argv[])
 
     installLog();
 
-    // The picture library, the updater and the on-screen keyboard take
-    // their places here as they are built.
+    // The picture library and the updater take their places here as they
+    // are built.
     auto *pageModel = new LirraPageModel;
     auto *projectManager = new LirraProjectManager;
+    auto *keyboard = new LirraWindowsVK;
 
     const QString project = projectArgument(QCoreApplication::arguments());
     openStartProject(*projectManager, *pageModel, project);
@@ -196,6 +198,7 @@ int run(int argc, char *argv[])
     objects.projectManager = projectManager;
     objects.fonts = loadFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/"));
     objects.imagesRoot = picturesRoot();
+    objects.wvk = keyboard;
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     registerQmlTypes();

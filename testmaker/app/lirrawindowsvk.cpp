@@ -1,0 +1,18 @@
+#include "lirrawindowsvk.h"
+
+#include "platform/onscreenkeyboard.h"
+
+LirraWindowsVK::LirraWindowsVK(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void LirraWindowsVK::show()
+{
+    platform::onScreenKeyboard().show();
+}
+
+void LirraWindowsVK::close()
+{
+    platform::onScreenKeyboard().close();
+}
