@@ -27,6 +27,8 @@ packages=(
   ffmpeg 7zip yt-dlp
   # reading back the PDF result report in the tests
   poppler-utils
+  # playing videos through Qt Multimedia
+  libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # headless display and test servers
   xvfb xauth libgl1-mesa-dri xdotool python3-pyftpdlib curl
 )

@@ -56,6 +56,12 @@ ApplicationWindow {
         }
     }
 
+    LirraVideoPlayer {
+        id: lirraVideoPlayer
+        objectName: "videoPlayer"
+        anchors.fill: parent
+    }
+
     InputPanel {
         id: lirraKeyboard
         objectName: "keyboard"
@@ -114,6 +120,7 @@ ApplicationWindow {
     Connections {
         target: pageModel
         function onSaveFailed() { lirraNotification.show(qsTr("The project could not be saved")) }
+        function onPrintFailed() { lirraNotification.show(qsTr("The result report could not be saved")) }
     }
 
     DialogWindow {

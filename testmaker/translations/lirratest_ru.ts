@@ -23,6 +23,24 @@
     </message>
 </context>
 <context>
+    <name>LirraVideo</name>
+    <message>
+        <location filename="../qml/controls/LirraVideo.qml" line="99"/>
+        <source>Paste an internet link to video</source>
+        <translation>Вставьте ссылку на видео из интернета</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LirraVideo.qml" line="155"/>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LirraVideo.qml" line="163"/>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+</context>
+<context>
     <name>NotReadyStartDialog</name>
     <message>
         <location filename="../qml/dialogs/NotReadyStartDialog.qml" line="5"/>
@@ -54,6 +72,11 @@ Please, open editor and fill all fields</source>
         <location filename="../qml/main.qml" line="112"/>
         <source>The project could not be opened</source>
         <translation>Не удалось открыть проект</translation>
+    </message>
+    <message>
+        <location filename="../qml/main.qml" line="123"/>
+        <source>The result report could not be saved</source>
+        <translation>Не удалось сохранить отчёт о результатах</translation>
     </message>
     <message>
         <location filename="../qml/main.qml" line="122"/>
