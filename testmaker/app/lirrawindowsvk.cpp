@@ -1,4 +1,4 @@
-#include "lirrawindowsvk.h"
+#include "testmaker/app/lirrawindowsvk.h"
 
 #include "platform/onscreenkeyboard.h"
 

@@ -1,4 +1,4 @@
-#include "lirrahtmlbuilder.h"
+#include "testmaker/report/lirrahtmlbuilder.h"
 
 #include <QDebug>
 #include <QDir>

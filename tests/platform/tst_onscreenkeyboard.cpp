@@ -4,6 +4,7 @@
 #include "platform/fakes.h"
 #include "platform/onscreenkeyboard.h"
 #include "platform/programlocator.h"
+#include "tests/common/guards.h"
 
 #include <QtTest>
 
@@ -12,15 +13,11 @@ namespace {
 class LocatorGuard
 {
 public:
-    explicit LocatorGuard(const QString &keyboard)
-    {
-        m_locator.programs.insert(QStringLiteral("osk"), keyboard);
-        platform::setProgramLocator(&m_locator);
-    }
-    ~LocatorGuard() { platform::setProgramLocator(nullptr); }
+    explicit LocatorGuard(const QString &keyboard) { m_locator.programs.insert(QStringLiteral("osk"), keyboard); }
 
 private:
     platform::FakeProgramLocator m_locator;
+    testing::FakeGuard<platform::ProgramLocator> m_installed{platform::setProgramLocator, &m_locator};
 };
 
 bool alive(qint64 pid)
@@ -131,10 +128,9 @@ private slots:
     {
         {
             platform::FakeProgramLocator none;
-            platform::setProgramLocator(&none);
+            testing::FakeGuard<platform::ProgramLocator> installed(platform::setProgramLocator, &none);
             QTest::ignoreMessage(QtInfoMsg, "no on-screen keyboard program installed");
             QVERIFY(!platform::onScreenKeyboard().show());
-            platform::setProgramLocator(nullptr);
         }
         const QString broken = m_dir.filePath(QStringLiteral("broken"));
         QFile file(broken);
@@ -150,10 +146,11 @@ private slots:
     void fakeStandsIn()
     {
         platform::FakeOnScreenKeyboard fake;
-        platform::setOnScreenKeyboard(&fake);
-        platform::onScreenKeyboard().show();
-        platform::onScreenKeyboard().close();
-        platform::setOnScreenKeyboard(nullptr);
+        {
+            testing::FakeGuard<platform::OnScreenKeyboard> installed(platform::setOnScreenKeyboard, &fake);
+            platform::onScreenKeyboard().show();
+            platform::onScreenKeyboard().close();
+        }
         QCOMPARE(fake.shown, 1);
         QCOMPARE(fake.closed, 1);
         QVERIFY(ourPids().isEmpty());

@@ -1,13 +1,13 @@
 // The result report: its HTML fragments, the file naming, the PDF file on the
 // desktop and what the page model feeds into it.
 
-#include "model/lirrapagemodel.h"
-#include "pages/lirraemptytest.h"
-#include "pages/lirramainpage.h"
-#include "pages/lirramultitest.h"
-#include "pages/lirratexttest.h"
-#include "report/lirrahtmlbuilder.h"
-#include "testsupport.h"
+#include "testmaker/model/lirrapagemodel.h"
+#include "testmaker/pages/lirraemptytest.h"
+#include "testmaker/pages/lirramainpage.h"
+#include "testmaker/pages/lirramultitest.h"
+#include "testmaker/pages/lirratexttest.h"
+#include "testmaker/report/lirrahtmlbuilder.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>

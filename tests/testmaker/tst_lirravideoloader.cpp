@@ -1,10 +1,11 @@
 // The video link loader against a stand-in for the video tool: the exact
 // arguments, the addresses it reports, failing and replaced runs.
 
-#include "media/lirravideoloader.h"
-#include "pages/lirraemptytest.h"
+#include "testmaker/media/lirravideoloader.h"
+#include "testmaker/pages/lirraemptytest.h"
 #include "platform/fakes.h"
-#include "testsupport.h"
+#include "tests/common/guards.h"
+#include "tests/testmaker/testsupport.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -15,7 +16,7 @@ using namespace testsupport;
 
 namespace {
 
-// Sets the program lookup for one test and restores the system's.
+// The program lookup of one test: the given video tool, or none.
 class LocatorGuard
 {
 public:
@@ -23,12 +24,11 @@ public:
     {
         if (!videoTool.isEmpty())
             m_locator.programs.insert(QStringLiteral("youtube-dl"), videoTool);
-        platform::setProgramLocator(&m_locator);
     }
-    ~LocatorGuard() { platform::setProgramLocator(nullptr); }
 
 private:
     platform::FakeProgramLocator m_locator;
+    testing::FakeGuard<platform::ProgramLocator> m_installed{platform::setProgramLocator, &m_locator};
 };
 
 // Each run notes its arguments and counts itself; what it prints depends on

@@ -1,19 +1,18 @@
 // The test maker's on-screen keyboard object: QML's show() and close() reach
 // the platform's keyboard, by name as QML calls them.
 
-#include "app/lirrawindowsvk.h"
+#include "testmaker/app/lirrawindowsvk.h"
 #include "platform/fakes.h"
+#include "tests/common/guards.h"
 
 #include <QtTest>
 
 namespace {
 
-class KeyboardGuard
+struct KeyboardGuard
 {
-public:
-    KeyboardGuard() { platform::setOnScreenKeyboard(&fake); }
-    ~KeyboardGuard() { platform::setOnScreenKeyboard(nullptr); }
     platform::FakeOnScreenKeyboard fake;
+    testing::FakeGuard<platform::OnScreenKeyboard> installed{platform::setOnScreenKeyboard, &fake};
 };
 
 } // namespace

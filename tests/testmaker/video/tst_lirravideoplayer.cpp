@@ -2,8 +2,8 @@
 // and its slider from the program's resources, on a short video that the
 // real ffmpeg makes for the run.
 
-#include "app/qmlregistration.h"
-#include "app/startup.h"
+#include "testmaker/app/qmlregistration.h"
+#include "testmaker/app/startup.h"
 
 #include <QImage>
 #include <QProcess>
