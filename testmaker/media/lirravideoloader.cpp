@@ -68,8 +68,10 @@ void LirraVideoLoader::dropRuns()
             // Nothing of the old link may arrive any more; the process may be
             // the sender of the signal we are inside, so it goes later.
             process->disconnect(this);
-            if (process->state() != QProcess::NotRunning)
+            if (process->state() != QProcess::NotRunning) {
                 process->kill();
+                process->waitForFinished(1000);
+            }
             process->deleteLater();
         }
         run->process = nullptr;
