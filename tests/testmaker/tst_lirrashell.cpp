@@ -145,6 +145,10 @@ private slots:
         QCOMPARE(bar->property("text").toString(), QString("Сохранено успешно"));
         emit m_manager->saveFailed();
         QCOMPARE(bar->property("text").toString(), QString("Не удалось сохранить проект"));
+        emit m_model->printFailed();
+        QCOMPARE(bar->property("text").toString(), QString("Не удалось сохранить отчёт о результатах"));
+        auto *player = main->findChild<QQuickItem *>("videoPlayer");
+        QVERIFY(player && !player->isVisible());
 
         auto *sizeDialog = main->findChild<QObject *>("fileSizeDialog");
         QVERIFY(sizeDialog);

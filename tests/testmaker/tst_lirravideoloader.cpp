@@ -64,6 +64,8 @@ bool allEnded(const LirraVideoLoader &loader)
 
 bool running(const QString &pidFile)
 {
+    if (!QFileInfo::exists(pidFile))
+        return false;
     const QByteArray pid = readFile(pidFile).trimmed();
     return !pid.isEmpty() && QFileInfo::exists("/proc/" + pid);
 }
