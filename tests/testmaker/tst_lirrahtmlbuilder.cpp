@@ -246,6 +246,7 @@ private slots:
         const QString desktopPath = m_dir->filePath("desktop");
         QDir().mkpath(desktopPath);
         DesktopGuard desktop(desktopPath);
+        NoVideoToolLocator noVideoTool;
         QTemporaryDir project;
         LirraPageModel model;
         model.changeProject(project.path());
@@ -269,7 +270,9 @@ private slots:
 
         model.append();
         model.changeTestType(1, LirraTestType::Empty);
-        qobject_cast<LirraEmptyTest *>(model.itemByIndex(1))->setSourceVideo(QString());
+        auto *free = model.castToEmptyTest(model.itemByIndex(1));
+        free->appendContent(LirraResourceType::Text);
+        free->setText("Прочитайте внимательно");
 
         model.append();
         model.changeTestType(2, LirraTestType::Text);
@@ -278,6 +281,7 @@ private slots:
         typed->appendAnswer();
         typed->setAnswerText(0, "Москва");
         typed->setCurrentAnswer("москва");
+        typed->setSourceVideo("https://video.example/capital");
 
         model.append();
         model.changeTestType(3, LirraTestType::Text);
@@ -296,7 +300,8 @@ private slots:
         const QString text = pdfText(desktopPath + "/Итог_ 7_1.pdf");
         const QStringList inOrder{"Итог: 7.1", "Вводный", "Результат: 80%", "Оценка: 5",
                                   "Завершен: " + QLocale(QLocale::Russian).toString(QDate::currentDate(), "dd MMMM yyyy"),
-                                  "Выберите чётные", "Ответ: 2, 4", "Столица", "Ваш ответ: москва", "Ответ: Москва",
+                                  "Выберите чётные", "Ответ: 2, 4", "Столица", "Ссылка на видео: https://video.example/capital",
+                                  "Ваш ответ: москва", "Ответ: Москва",
                                   "Ваше имя", "Ваш ответ: Маша"};
         int at = 0;
         for (const QString &piece : inOrder) {
@@ -304,6 +309,7 @@ private slots:
             QVERIFY2(found >= 0, qPrintable(piece + " not in order in: " + text));
             at = found + piece.size();
         }
+        QVERIFY(!text.contains("Прочитайте"));
     }
 
     void pageModelReportsAFailedWrite()
