@@ -24,7 +24,7 @@ packages=(
   # fonts
   fonts-crosextra-carlito fontconfig
   # programs the applications start
-  ffmpeg 7zip yt-dlp
+  ffmpeg 7zip yt-dlp gstreamer1.0-libav
   # reading back the PDF result report in the tests
   poppler-utils
   # playing videos through Qt Multimedia
