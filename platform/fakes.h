@@ -3,10 +3,14 @@
 
 #include "platform/desktopgrabber.h"
 #include "platform/displaymodes.h"
+#include "platform/installerlauncher.h"
 #include "platform/onscreenkeyboard.h"
 #include "platform/programlocator.h"
 
 #include <QHash>
+#include <QPair>
+#include <QStringList>
+#include <QVector>
 #include <functional>
 
 namespace platform {
@@ -55,6 +59,35 @@ public:
         ++closed;
         running = 0;
     }
+};
+
+// Records every check and start; `signatureValid` and `startSucceeds` say
+// how they end.
+class FakeInstallerLauncher : public InstallerLauncher {
+public:
+    bool signatureValid = true;
+    bool startSucceeds = true;
+    QStringList verified;                     // paths, in order
+    QVector<QPair<QString, QString>> started; // path and parameters, in order
+    bool verifySignature(const QString &path) override
+    {
+        verified.append(path);
+        return signatureValid;
+    }
+    bool startElevated(const QString &path, const QString &parameters) override
+    {
+        started.append({path, parameters});
+        return startSucceeds;
+    }
+};
+
+// Puts a launcher in place for its lifetime, then restores the default.
+class InstallerLauncherGuard {
+public:
+    explicit InstallerLauncherGuard(InstallerLauncher *launcher) { setInstallerLauncher(launcher); }
+    ~InstallerLauncherGuard() { setInstallerLauncher(nullptr); }
+    InstallerLauncherGuard(const InstallerLauncherGuard &) = delete;
+    InstallerLauncherGuard &operator=(const InstallerLauncherGuard &) = delete;
 };
 
 } // namespace platform

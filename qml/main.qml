@@ -13,6 +13,7 @@ import "menus"
 import "palette"
 import "slides"
 import "presentation"
+import "updater"
 
 // The main screen: the canvas with every tool window over it, and the
 // program's menus. It lives in the loader screen's window, main_window.
@@ -234,8 +235,10 @@ Item {
     // Once the screen is up (visible): the slide panel opens
     // initialFileToOpen and the update window starts its check timer.
     onVisibleChanged: {
-        if (visible)
+        if (visible) {
             left_menu.openInitialFile()
+            update_window.startCheckTimer()
+        }
     }
 
     Settings {
@@ -714,7 +717,7 @@ Item {
     InfoWindow {
         id: info_window
         objectName: "info_window"
-        // updateWindow: the update window, once it is here.
+        updateWindow: update_window
     }
 
     Notification {
@@ -722,7 +725,11 @@ Item {
         objectName: "notification"
     }
 
-    // The update window (update_window) goes here.
+    UpdateWindow {
+        id: update_window
+        objectName: "update_window"
+        slidePanel: left_menu
+    }
 
     LoadingPopup {
         id: loading_popup

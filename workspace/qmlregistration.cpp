@@ -3,6 +3,7 @@
 #include "canvas/paintcanvas.h"
 #include "workspace/slides/slidemodel.h"
 #include "workspace/utils/utils.h"
+#include "update/updater.h"
 
 #include <QQmlEngine>
 #include <QQmlContext>
@@ -14,6 +15,7 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
 {
     // Service objects first, in their order, each a child of the engine.
     auto *utils = new Utils(&engine);
+    auto *updater = new Updater(&engine, UpdaterProduct::tavri());
 
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
@@ -21,6 +23,7 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
     context->setContextProperty(QStringLiteral("imagesRoot"), values.imagesRoot);
     context->setContextProperty(QStringLiteral("initialFileToOpen"), values.initialFileToOpen);
     context->setContextProperty(QStringLiteral("tmpDir"), values.tmpDir);
+    context->setContextProperty(QStringLiteral("updater"), updater);
 }
 
 void registerQmlTypes()

@@ -167,6 +167,7 @@ int tavriMain(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Tavri"));
     app.setOrganizationDomain(QStringLiteral("Tavri"));
+    app.setApplicationVersion(QStringLiteral(TAVRI_VERSION));
     platform::quitOnTerminationSignals();
 
     const QUrl initialFileToOpen = resolveFileToOpen(commandLine.fileToOpen);

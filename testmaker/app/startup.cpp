@@ -4,6 +4,7 @@
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/project/lirraprojectmanager.h"
 #include "testmaker/app/qmlregistration.h"
+#include "update/updater.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -164,6 +165,7 @@ int run(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(LIRRATEST_VERSION));
     initResources();
 
     const QString dataFolder = ensureAppLocalDataFolder();
@@ -184,8 +186,8 @@ int run(int argc, char *argv[])
 
     installLog();
 
-    // The picture library and the updater take their places here as they
-    // are built.
+    // The picture library takes its place here as it is built.
+    Updater updater(nullptr, UpdaterProduct::testMaker());
     auto *pageModel = new LirraPageModel;
     auto *projectManager = new LirraProjectManager;
     auto *keyboard = new LirraWindowsVK;
@@ -199,6 +201,7 @@ int run(int argc, char *argv[])
     objects.fonts = loadFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/"));
     objects.imagesRoot = picturesRoot();
     objects.wvk = keyboard;
+    objects.updater = &updater;
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     registerQmlTypes();

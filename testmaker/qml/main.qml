@@ -53,6 +53,8 @@ ApplicationWindow {
         function save() {
             if (closeAfterSave)
                 lirraMainWindow.close()
+            if (updateAfterSave)
+                fileSaved()
         }
     }
 
@@ -99,6 +101,15 @@ ApplicationWindow {
         objectName: "infoWindow"
         anchors.fill: parent
         uiScale: global_scale
+        onUpdateRequested: lirraUpdateWindow.show()
+    }
+
+    UpdateWindow {
+        id: lirraUpdateWindow
+        objectName: "updateWindow"
+        uiScale: global_scale
+        leftMenu: lirraLeftMenu
+        mainWindow: lirraMainWindow
     }
 
     LirraNotification {

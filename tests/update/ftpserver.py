@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A loopback FTP server for the update client's tests and benchmarks.
 
-Serves a folder read-only to one user on a free port and prints, one per
+Serves a folder read-only to one user on a free port (or --port) and prints, one per
 line: "PORT <n>", "ROOT <folder>", "USER <name>", "PASSWORD <word>", "READY",
 then "CMD <line>" for every command the server receives. It exits when its
 standard input is closed. Without --root it serves a new temporary folder;
@@ -24,6 +24,7 @@ from pyftpdlib.servers import FTPServer
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1", choices=["127.0.0.1", "::1"])
+    parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--root")
     parser.add_argument("--user")
     parser.add_argument("--password")
@@ -48,7 +49,11 @@ def main():
     Handler.authorizer = authorizer
     Handler.banner = "test server ready"
     Handler.auth_failed_timeout = 0
-    server = FTPServer((args.host, 0), Handler)
+    try:
+        server = FTPServer((args.host, args.port), Handler)
+    except OSError as error:
+        print("ERROR " + str(error), flush=True)
+        sys.exit(1)
 
     for line in ("PORT %d" % server.address[1], "ROOT " + root, "USER " + user,
                  "PASSWORD " + password, "READY"):

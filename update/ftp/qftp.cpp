@@ -54,6 +54,13 @@ QFtp::QFtp(QObject* parent)
     connect(&m_pi->dtp(), &QFtpDTP::readyRead, this, &QFtp::readyRead);
     connect(&m_pi->dtp(), &QFtpDTP::dataTransferProgress, this, &QFtp::dataTransferProgress);
     connect(&m_pi->dtp(), &QFtpDTP::listInfo, this, &QFtp::listInfo);
+
+    // Replies and data keep a command alive; silence ends it.
+    m_watchdog.setSingleShot(true);
+    m_watchdog.setInterval(30000);
+    connect(&m_watchdog, &QTimer::timeout, this, &QFtp::timedOut);
+    connect(m_pi, &QFtpPI::rawFtpReply, this, &QFtp::stillAlive);
+    connect(&m_pi->dtp(), &QFtpDTP::dataTransferProgress, this, &QFtp::stillAlive);
 }
 
 QFtp::~QFtp()
@@ -133,6 +140,34 @@ QFtp::State QFtp::state() const
     return m_state;
 }
 
+void QFtp::setTimeout(int milliseconds)
+{
+    m_watchdog.setInterval(qMax(0, milliseconds));
+    if (m_watchdog.isActive())
+        stillAlive();
+}
+
+int QFtp::timeout() const
+{
+    return m_watchdog.interval();
+}
+
+void QFtp::stillAlive()
+{
+    if (m_pending.isEmpty() || m_watchdog.interval() == 0)
+        m_watchdog.stop();
+    else
+        m_watchdog.start();
+}
+
+void QFtp::timedOut()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_pi->dropConnection();
+    _q_piError(UnknownError, tr("The server did not answer in time"));
+}
+
 QFtp::Error QFtp::error() const
 {
     return m_error;
@@ -161,6 +196,7 @@ void QFtp::_q_startNextCommand()
     m_error = NoError;
     m_errorString = tr("Unknown error");
     m_pi->dtp().clearData();
+    stillAlive();
     emit commandStarted(c->id);
 
     if (c->refused) {
@@ -239,8 +275,10 @@ void QFtp::finishCurrent(bool error)
     emit commandFinished(c->id, error);
     m_pending.removeOne(c);
     delete c;
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty()) {
+        m_watchdog.stop();
         emit done(error);
+    }
     else
         _q_startNextCommand();
 }

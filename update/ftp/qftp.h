@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class QIODevice;
 
@@ -47,6 +48,11 @@ public:
     // just finished); None when nothing is pending.
     Command currentCommand() const;
     State state() const;
+    // How long a command may wait for the server's next reply or data
+    // (the greeting included) before it fails and the connection is
+    // dropped; 30 s unless set. 0 waits for ever.
+    void setTimeout(int milliseconds);
+    int timeout() const;
     Error error() const;
     QString errorString() const;
 
@@ -80,6 +86,8 @@ private:
     struct PendingFtpCommand;
     int queue(PendingFtpCommand* command);
     void finishCurrent(bool error);
+    void stillAlive();
+    void timedOut();
 
     QList<PendingFtpCommand*> m_pending;
     bool m_closeWaitsForStateChange = false;
@@ -92,6 +100,7 @@ private:
     QString m_proxyHost;
     quint16 m_proxyPort = 0;
     QFtpPI* m_pi;
+    QTimer m_watchdog;
 };
 
 } // namespace tavri

@@ -105,6 +105,34 @@ void QFtpPI::abort()
     }
 }
 
+void QFtpPI::dropConnection()
+{
+    m_pendingCommands.clear();
+    m_currentCmd.clear();
+    m_readingReply = false;
+    m_replyText.clear();
+    m_waitForDtpToConnect = false;
+    m_waitForDtpToClose = false;
+    m_closedWhileWaiting = false;
+    m_abortState = None;
+    m_connecting = false;
+    m_dtp->abortConnection();
+    m_closingOurselves = true;
+    const bool wasOpen = m_commandSocket.state() != QAbstractSocket::UnconnectedState;
+    m_commandSocket.abort();
+    m_closingOurselves = false;
+    m_state = Begin;
+    if (wasOpen)
+        emit connectState(QFtp::Unconnected);
+    ++m_clearCount;
+}
+
+void QFtpPI::failReply(const QString& text)
+{
+    dropConnection();
+    emit error(QFtp::UnknownError, text);
+}
+
 void QFtpPI::hostFound()
 {
     emit connectState(QFtp::Connecting);
@@ -180,11 +208,24 @@ void QFtpPI::error(QAbstractSocket::SocketError socketError)
 
 void QFtpPI::readyRead()
 {
-    if (m_waitForDtpToClose)
+    if (m_waitForDtpToClose) {
+        // Nothing more is due until the data connection closes.
+        if (m_commandSocket.bytesAvailable() > maxReplyLength)
+            failReply(QFtp::tr("Reply too long"));
         return;
+    }
 
     while (m_commandSocket.canReadLine()) {
-        const QString line = QString::fromLatin1(m_commandSocket.readLine());
+        const QByteArray raw = m_commandSocket.readLine(maxLineLength + 1);
+        if (raw.size() > maxLineLength && !raw.endsWith('\n')) {
+            failReply(QFtp::tr("Reply line too long"));
+            return;
+        }
+        const QString line = QString::fromLatin1(raw);
+        if (m_readingReply && m_replyText.size() + line.size() > maxReplyLength) {
+            failReply(QFtp::tr("Reply too long"));
+            return;
+        }
         if (!m_readingReply) {
             if (!isReplyCode(line))
                 continue; // not a reply line: dropped
@@ -221,6 +262,9 @@ void QFtpPI::readyRead()
         if (m_waitForDtpToClose)
             return;
     }
+    // A line without an end never becomes readable as a line.
+    if (m_commandSocket.bytesAvailable() > maxLineLength)
+        failReply(QFtp::tr("Reply line too long"));
 }
 
 bool QFtpPI::processReply()

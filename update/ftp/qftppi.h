@@ -26,6 +26,13 @@ public:
     bool sendCommands(const QStringList& lines);
     void clearPendingCommands();
     void abort();
+    // Drops both connections at once, without telling anyone but the caller.
+    void dropConnection();
+
+    // What one reply may hold: longer lines or longer replies end the
+    // connection with an error instead of growing without end.
+    static constexpr int maxLineLength = 8 * 1024;
+    static constexpr int maxReplyLength = 64 * 1024;
 
     QString currentCommand() const { return m_currentCmd; }
     AbortState abortState() const { return m_abortState; }
@@ -58,6 +65,7 @@ private:
     bool startNextCmd();
     void openPassiveConnection(int port);
     void reportClosedConnection();
+    void failReply(const QString& text);
 
     QTcpSocket m_commandSocket;
     QFtpDTP* m_dtp;

@@ -1,0 +1,316 @@
+#include "tests/update/updateservers.h"
+
+#include "update/bigint.h"
+#include "update/filecrc32.h"
+#include "update/requestcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QXmlStreamWriter>
+
+#include <sstream>
+
+namespace updatetest {
+
+namespace {
+
+const QString Python = QStringLiteral("/usr/bin/python3");
+
+QStringList g_messages;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_messages << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
+UpdateSettings::UpdateSettings(quint16 endpointPort)
+{
+    set(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:%1/client/index").arg(endpointPort));
+    set(QStringLiteral("updateRequestModulus"), QString::number(modulus));
+    set(QStringLiteral("updateRequestExponent"), QString::number(exponent));
+    set(QStringLiteral("updateFtpUser"), ftpUser);
+    set(QStringLiteral("updateFtpPassword"), ftpPassword);
+}
+
+UpdateSettings::~UpdateSettings()
+{
+    QSettings settings;
+    for (auto it = m_before.crbegin(); it != m_before.crend(); ++it) {
+        if (it->second.isValid())
+            settings.setValue(it->first, it->second);
+        else
+            settings.remove(it->first);
+    }
+}
+
+void UpdateSettings::set(const QString& key, const QVariant& value)
+{
+    QSettings settings;
+    m_before.append({key, settings.value(key)});
+    settings.setValue(key, value);
+}
+
+std::string decryptBlocks(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string number;
+    std::string out;
+    const BigInt d(privateExponent), n(modulus);
+    while (in >> number) {
+        const BigInt m = BigInt::powm(BigInt(number), d, n);
+        const long long value = std::stoll(m.getString(10));
+        out += char(value & 0xff);
+        out += char((value >> 8) & 0xff);
+    }
+    while (!out.empty() && out.back() == '\0')
+        out.pop_back();
+    return out;
+}
+
+QByteArray replyXml(const QString& host, const QList<ServerEntry>& files)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("UPDATE"));
+    if (!host.isNull()) {
+        w.writeStartElement(QStringLiteral("SERVER"));
+        w.writeAttribute(QStringLiteral("host"), host);
+        w.writeEndElement();
+    }
+    w.writeStartElement(QStringLiteral("CURRENT_FILES"));
+    for (const ServerEntry& f : files) {
+        w.writeStartElement(QStringLiteral("file"));
+        if (!f.crc.isNull())
+            w.writeAttribute(QStringLiteral("crc"), f.crc);
+        w.writeAttribute(QStringLiteral("serverPath"), f.path);
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return xml;
+}
+
+QString crcText(const QByteArray& data)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("f")));
+    file.open(QIODevice::WriteOnly);
+    file.write(data);
+    file.close();
+    return QString::number(fileCrc32(file.fileName()));
+}
+
+UpdateEndpoint::UpdateEndpoint(QObject* parent)
+    : QObject(parent)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, &UpdateEndpoint::onConnection);
+}
+
+void UpdateEndpoint::onConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { handle(socket); });
+    }
+}
+
+void UpdateEndpoint::handle(QTcpSocket* socket)
+{
+    if (socket->property("answered").toBool())
+        return;
+    QByteArray data = socket->property("data").toByteArray() + socket->readAll();
+    socket->setProperty("data", data);
+    const int headerEnd = data.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = data.left(headerEnd).split('\n');
+    qint64 length = -1;
+    QByteArray contentType;
+    for (const QByteArray& raw : lines.mid(1)) {
+        const QByteArray line = raw.trimmed();
+        const int colon = line.indexOf(':');
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "content-length")
+            length = value.toLongLong();
+        else if (name == "content-type")
+            contentType = value;
+    }
+    const QByteArray body = data.mid(headerEnd + 4);
+    if (length < 0 || body.size() < length)
+        return;
+    socket->setProperty("answered", true);
+
+    if (!lines.first().startsWith("POST /client/index "))
+        problems << QStringLiteral("request line: ") + QString::fromLatin1(lines.first().trimmed());
+    if (contentType != "application/x-www-form-urlencoded")
+        problems << QStringLiteral("content type: ") + QString::fromLatin1(contentType);
+    if (body.contains(' ') || body.contains('+') || !body.startsWith("data="))
+        problems << QStringLiteral("body form: ") + QString::fromLatin1(body.left(40));
+    const QString value = QUrlQuery(QString::fromUtf8(body)).queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded);
+    const std::string request = decryptBlocks(decodeScaled(value.toStdString()));
+    requests << QString::fromStdString(request);
+    const std::string expected = "[\"getupdate\",\"" + expectedProduct.toStdString() + "\"] ";
+    if (request != expected)
+        problems << QStringLiteral("request text: ") + QString::fromStdString(request);
+
+    if (mode == Silent)
+        return;
+    if (mode == Endless) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+        auto* pump = new QTimer(socket);
+        connect(pump, &QTimer::timeout, socket, [socket] {
+            if (socket->bytesToWrite() < 1024 * 1024)
+                socket->write(QByteArray(256 * 1024, '7'));
+        });
+        pump->start(1);
+        return;
+    }
+    QByteArray payload;
+    QByteArray statusText = "OK";
+    if (status == 200)
+        payload = QByteArray::fromStdString(encodeScaled(reply.toStdString()));
+    else
+        statusText = "Internal Server Error";
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + " " + statusText
+                  + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+                  + QByteArray::number(payload.size()) + "\r\n\r\n" + payload);
+    socket->disconnectFromHost();
+}
+
+FtpServer::~FtpServer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(10000))
+        m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+bool FtpServer::start(const QString& root, QString* error)
+{
+    m_process.start(Python, {QStringLiteral(FTP_SERVER_SCRIPT), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                             QStringLiteral("--port"), QStringLiteral("21"), QStringLiteral("--root"), root,
+                             QStringLiteral("--user"), ftpUser, QStringLiteral("--password"), ftpPassword});
+    if (!m_process.waitForStarted(20000)) {
+        *error = QStringLiteral("the FTP server did not start");
+        return false;
+    }
+    while (!m_ready) {
+        if (!m_process.canReadLine() && !m_process.waitForReadyRead(20000)) {
+            *error = m_error.isEmpty() ? QStringLiteral("the FTP server did not get ready") : m_error;
+            return false;
+        }
+        readLines();
+        if (!m_error.isEmpty()) {
+            *error = m_error;
+            return false;
+        }
+    }
+    return true;
+}
+
+void FtpServer::readLines()
+{
+    while (m_process.canReadLine()) {
+        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        if (line == QLatin1String("READY"))
+            m_ready = true;
+        else if (line.startsWith(QLatin1String("ERROR ")))
+            m_error = line.mid(6);
+        else if (line.startsWith(QLatin1String("CMD ")))
+            m_commands << line.mid(4);
+    }
+}
+
+QStringList FtpServer::commands()
+{
+    readLines();
+    return m_commands;
+}
+
+void FtpServer::clearCommands()
+{
+    readLines();
+    m_commands.clear();
+}
+
+QStringList FtpServer::retrieved()
+{
+    QStringList files;
+    for (const QString& c : commands()) {
+        if (c.startsWith(QLatin1String("RETR ")))
+            files << c.mid(5);
+    }
+    return files;
+}
+
+bool havePyftpdlib()
+{
+    if (!QFile::exists(Python))
+        return false;
+    QProcess probe;
+    probe.start(Python, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+    return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+bool writeFile(const QString& root, const QString& path, const QByteArray& data)
+{
+    const QString target = root + QLatin1Char('/') + path;
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    QFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray installerBytes(int size, quint32 seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char& c : data)
+        c = char(generator.bounded(256));
+    return data;
+}
+
+LogCapture::LogCapture()
+{
+    g_messages.clear();
+    g_previous = qInstallMessageHandler(collect);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(g_previous);
+    g_previous = nullptr;
+}
+
+QStringList LogCapture::messages()
+{
+    return g_messages;
+}
+
+void LogCapture::clear()
+{
+    g_messages.clear();
+}
+
+bool LogCapture::contains(const QString& line)
+{
+    return g_messages.contains(line);
+}
+
+} // namespace updatetest

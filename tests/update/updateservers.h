@@ -1,0 +1,119 @@
+// Loopback servers for the updater's tests: the update endpoint (HTTP, in
+// this process), which decodes and checks each request and answers with an
+// encoded XML document, and the FTP server (pyftpdlib, tests/update/
+// ftpserver.py) on 127.0.0.1:21, the port the updater always uses.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <string>
+
+namespace updatetest {
+
+// The key pair of the request cipher that the tests configure.
+constexpr long long modulus = 28113616901225441LL;
+constexpr long long exponent = 5;
+constexpr long long privateExponent = 11245446625320149LL;
+
+const QString ftpUser = QStringLiteral("tavri-test");
+const QString ftpPassword = QStringLiteral("pw-7Yq2-loopback");
+
+// Points every update setting at the loopback servers; restores the
+// settings as they were when it goes.
+class UpdateSettings
+{
+public:
+    explicit UpdateSettings(quint16 endpointPort);
+    ~UpdateSettings();
+    void set(const QString& key, const QVariant& value);
+
+private:
+    QList<QPair<QString, QVariant>> m_before;
+};
+
+// Inverse of encryptBlocks with the test key; trailing NULs of a short last
+// block are dropped.
+std::string decryptBlocks(const std::string& text);
+
+// The reply document: a SERVER naming host, and the files.
+struct ServerEntry {
+    QString path;
+    QString crc; // as written in the attribute; a null string leaves it out
+};
+QByteArray replyXml(const QString& host, const QList<ServerEntry>& files);
+QString crcText(const QByteArray& data);
+
+class UpdateEndpoint : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Mode { Answer, Silent, Endless };
+
+    explicit UpdateEndpoint(QObject* parent = nullptr);
+    quint16 port() const { return m_server.serverPort(); }
+
+    // What the next requests get.
+    Mode mode = Answer;
+    int status = 200;
+    QByteArray reply; // the XML document, sent encoded
+    // The product code every request must carry.
+    QString expectedProduct = QStringLiteral("tavri");
+
+    // Decoded request texts, and what was wrong with any request.
+    QStringList requests;
+    QStringList problems;
+
+private:
+    void onConnection();
+    void handle(QTcpSocket* socket);
+
+    QTcpServer m_server;
+};
+
+// tests/update/ftpserver.py serving a folder on 127.0.0.1:21.
+class FtpServer
+{
+public:
+    ~FtpServer();
+    // False with the reason in error when it could not start.
+    bool start(const QString& root, QString* error);
+    QStringList commands();
+    void clearCommands();
+    QStringList retrieved(); // the RETR arguments so far
+
+private:
+    void readLines();
+
+    QProcess m_process;
+    QStringList m_commands;
+    QString m_error;
+    bool m_ready = false;
+};
+
+bool havePyftpdlib();
+
+// Writes a file below root, making its folders.
+bool writeFile(const QString& root, const QString& path, const QByteArray& data);
+QByteArray installerBytes(int size, quint32 seed);
+
+// Collects the messages logged while it lives.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    static QStringList messages();
+    static void clear();
+    static bool contains(const QString& line);
+};
+
+} // namespace updatetest
