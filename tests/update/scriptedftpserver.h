@@ -27,6 +27,9 @@ public:
     // Every line the server got, without its CR LF.
     QStringList received() const { return m_received; }
     bool hasClient() const { return m_client != nullptr; }
+    bool clientConnected() const { return m_client && m_client->state() == QAbstractSocket::ConnectedState; }
+    // Bytes written to the client but not yet sent.
+    qint64 pendingToClient() const { return m_client ? m_client->bytesToWrite() : 0; }
     int count(const QString& command) const;
 
     // Files served by SIZE and RETR, and those that STOR received.

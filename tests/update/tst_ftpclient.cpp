@@ -113,6 +113,10 @@ private slots:
     void hangUpAfterTransferEnd();
     void greetingRefused_data();
     void greetingRefused();
+    void silentServerTimesOut_data();
+    void silentServerTimesOut();
+    void endlessReplyFails_data();
+    void endlessReplyFails();
     void errorTexts();
     void deviceWriteFailureFailsGet();
     void lineBreaksRefused_data();
@@ -541,6 +545,116 @@ void TestFtpClient::greetingRefused()
     QCOMPARE(ftp.error(), QFtp::ConnectionRefused);
     QCOMPARE(ftp.state(), QFtp::Unconnected);
     QVERIFY(server.received().isEmpty());
+}
+
+void TestFtpClient::silentServerTimesOut_data()
+{
+    QTest::addColumn<QString>("silentAt");
+    QTest::addColumn<QString>("expectedError");
+    QTest::newRow("never greets") << "greeting" << "Connecting to host failed:\nThe server did not answer in time";
+    QTest::newRow("never answers USER") << "USER" << "Login failed:\nThe server did not answer in time";
+    QTest::newRow("no data after 150") << "RETR" << "Downloading file failed:\nThe server did not answer in time";
+}
+
+// Silence ends the command and the connection instead of a wait for ever.
+void TestFtpClient::silentServerTimesOut()
+{
+    QFETCH(QString, silentAt);
+    QFETCH(QString, expectedError);
+    ScriptedFtpServer server;
+    server.files.insert(QStringLiteral("f"), content(1000, 'q'));
+    if (silentAt == QLatin1String("greeting"))
+        server.greeting.clear();
+    server.script = [&](const QString& command, const QString&) {
+        if (command != silentAt)
+            return false;
+        if (command == QLatin1String("RETR"))
+            server.reply("150 Opening\r\n");
+        return true;
+    };
+
+    QFtp ftp;
+    ftp.setTimeout(400);
+    Recorder record(&ftp);
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    loginAndGet(ftp, server.port(), QStringLiteral("f"), &target);
+    WAIT_DONE(record, 1);
+
+    QCOMPARE(record.events.last(), QStringLiteral("done error"));
+    QCOMPARE(record.errors.last(), expectedError);
+    QCOMPARE(ftp.state(), QFtp::Unconnected);
+    QTRY_VERIFY_WITH_TIMEOUT(!server.clientConnected(), 10000);
+}
+
+void TestFtpClient::endlessReplyFails_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<QString>("expectedError");
+    const QByteArray line = "-" + QByteArray(200, 'x') + "\r\n";
+    QTest::newRow("continuation lines in the greeting")
+        << "greeting" << QByteArray() << QByteArray("220" + line) << "Connecting to host failed:\nReply too long";
+    QTest::newRow("continuation lines after USER")
+        << "USER" << QByteArray() << QByteArray("331" + line) << "Login failed:\nReply too long";
+    QTest::newRow("a greeting line that never ends")
+        << "greeting" << QByteArray("220 ") << QByteArray(4096, 'y') << "Connecting to host failed:\nReply line too long";
+}
+
+// A reply that never ends fails the command once it passes the budget; the
+// client's memory does not follow the server's output.
+void TestFtpClient::endlessReplyFails()
+{
+    QFETCH(QString, at);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, chunk);
+    QFETCH(QString, expectedError);
+
+    ScriptedFtpServer server;
+    bool pumping = false;
+    qint64 sent = 0;
+    QTimer pump;
+    connect(&pump, &QTimer::timeout, &server, [&] {
+        if (server.pendingToClient() < 64 * 1024) {
+            server.reply(chunk);
+            sent += chunk.size();
+        }
+    });
+    auto startPump = [&] {
+        pumping = true;
+        server.reply(start);
+        pump.start(0);
+    };
+    if (at == QLatin1String("greeting"))
+        server.greeting.clear();
+    server.script = [&](const QString& command, const QString&) {
+        if (command != at)
+            return false;
+        startPump();
+        return true;
+    };
+
+    QFtp ftp;
+    Recorder record(&ftp);
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    loginAndGet(ftp, server.port(), QStringLiteral("f"), &target);
+    if (at == QLatin1String("greeting")) {
+        QTRY_VERIFY_WITH_TIMEOUT(server.clientConnected(), 10000);
+        startPump();
+    }
+    WAIT_DONE(record, 1);
+    pump.stop();
+
+    QVERIFY(pumping);
+    QCOMPARE(record.events.last(), QStringLiteral("done error"));
+    QCOMPARE(record.errors.last(), expectedError);
+    QCOMPARE(ftp.state(), QFtp::Unconnected);
+    // Cut off near the budget; what the server got out beyond that sat in
+    // the system's socket buffers (a few megabytes on loopback).
+    QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
+    QTRY_VERIFY_WITH_TIMEOUT(!server.clientConnected(), 10000);
 }
 
 void TestFtpClient::errorTexts()
