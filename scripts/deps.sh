@@ -31,6 +31,8 @@ packages=(
   libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # headless display and test servers
   xvfb xauth libgl1-mesa-dri xdotool python3-pyftpdlib curl
+  # the installer's signature check, and the signers the tests make
+  osslsigncode openssl
 )
 
 install_missing() {
