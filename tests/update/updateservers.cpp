@@ -314,3 +314,109 @@ bool LogCapture::contains(const QString& line)
 }
 
 } // namespace updatetest
+
+#include "platform/fakes.h"
+#include "update/updater.h"
+
+#include <QCoreApplication>
+
+namespace updatetest {
+
+UpdateRoadHelper::UpdateRoadHelper(const QString& productCode, const QString& installerName, QObject* parent)
+    : QObject(parent)
+    , m_launcher(new platform::FakeInstallerLauncher)
+{
+    platform::setInstallerLauncher(m_launcher.data());
+    m_endpoint.expectedProduct = productCode;
+    // Big enough for the progress to be seen on its way.
+    const QByteArray installer = installerBytes(16 * 1024 * 1024, 11);
+    const QByteArray version = "<versions><version>2.1.4</version></versions>";
+    const QString installerPath = QStringLiteral("pub/%1.exe").arg(installerName);
+    if (!writeFile(m_root.path(), QStringLiteral("version.xml"), version)
+        || !writeFile(m_root.path(), installerPath, installer)) {
+        m_error = QStringLiteral("the FTP folder could not be written");
+        return;
+    }
+    m_endpoint.reply = replyXml(QStringLiteral("ftp://127.0.0.1"),
+                                {{QStringLiteral("/version.xml"), crcText(version)},
+                                 {QLatin1Char('/') + installerPath, crcText(installer)}});
+    m_settings.reset(new UpdateSettings(m_endpoint.port()));
+    if (!havePyftpdlib())
+        m_error = QStringLiteral("needs /usr/bin/python3 with pyftpdlib (python3-pyftpdlib)");
+    else
+        m_ftp.start(m_root.path(), &m_error);
+}
+
+UpdateRoadHelper::~UpdateRoadHelper()
+{
+    m_log.reset();
+    platform::setInstallerLauncher(nullptr);
+}
+
+QStringList UpdateRoadHelper::requestProblems() const
+{
+    return m_endpoint.problems;
+}
+
+int UpdateRoadHelper::requestCount() const
+{
+    return m_endpoint.requests.size();
+}
+
+void UpdateRoadHelper::setSignatureValid(bool valid)
+{
+    m_launcher->signatureValid = valid;
+}
+
+int UpdateRoadHelper::signatureChecks() const
+{
+    return m_launcher->verified.size();
+}
+
+int UpdateRoadHelper::starts() const
+{
+    return m_launcher->started.size();
+}
+
+QString UpdateRoadHelper::lastStartPath() const
+{
+    return m_launcher->started.isEmpty() ? QString() : m_launcher->started.last().first;
+}
+
+QString UpdateRoadHelper::lastStartParameters() const
+{
+    return m_launcher->started.isEmpty() ? QString() : m_launcher->started.last().second;
+}
+
+QString UpdateRoadHelper::expectedInstallerPath() const
+{
+    return Updater::updateFolder() + QStringLiteral("/setup.exe");
+}
+
+QString UpdateRoadHelper::expectedParameters() const
+{
+    return QStringLiteral(" /Skip /pid=%1").arg(QCoreApplication::applicationPid());
+}
+
+bool UpdateRoadHelper::installerOnDisk() const
+{
+    return QFileInfo::exists(expectedInstallerPath());
+}
+
+void UpdateRoadHelper::removeInstaller()
+{
+    QFile::remove(expectedInstallerPath());
+}
+
+void UpdateRoadHelper::captureLog()
+{
+    m_log.reset();
+    m_log.reset(new LogCapture);
+}
+
+bool UpdateRoadHelper::logged(const QString& line) const
+{
+    return LogCapture::contains(line);
+}
+
+} // namespace updatetest

@@ -117,3 +117,49 @@ public:
 };
 
 } // namespace updatetest
+
+namespace platform {
+class FakeInstallerLauncher;
+}
+
+namespace updatetest {
+
+// What the Qt Quick tests of the update popups need: both servers serving
+// a newer version and the program's installer, the update settings, a
+// recording installer launcher and the log, all undone when it goes.
+class UpdateRoadHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    UpdateRoadHelper(const QString& productCode, const QString& installerName, QObject* parent = nullptr);
+    ~UpdateRoadHelper() override;
+
+    Q_INVOKABLE QString serverError() const { return m_error; }
+    Q_INVOKABLE QStringList requestProblems() const;
+    Q_INVOKABLE int requestCount() const;
+    Q_INVOKABLE void setSignatureValid(bool valid);
+    Q_INVOKABLE int signatureChecks() const;
+    Q_INVOKABLE int starts() const;
+    Q_INVOKABLE QString lastStartPath() const;
+    Q_INVOKABLE QString lastStartParameters() const;
+    Q_INVOKABLE QString expectedInstallerPath() const;
+    Q_INVOKABLE QString expectedParameters() const;
+    Q_INVOKABLE bool installerOnDisk() const;
+    Q_INVOKABLE void removeInstaller();
+    // From now on the log is kept (the test framework installs its own
+    // message handler when it starts, so this comes after that).
+    Q_INVOKABLE void captureLog();
+    Q_INVOKABLE bool logged(const QString& line) const;
+
+private:
+    QString m_error;
+    QTemporaryDir m_root;
+    FtpServer m_ftp;
+    UpdateEndpoint m_endpoint;
+    QScopedPointer<UpdateSettings> m_settings;
+    QScopedPointer<platform::FakeInstallerLauncher> m_launcher;
+    QScopedPointer<LogCapture> m_log;
+};
+
+} // namespace updatetest
