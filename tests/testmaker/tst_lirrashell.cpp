@@ -12,6 +12,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -90,6 +91,9 @@ private:
 private slots:
     void initTestCase()
     {
+        // The program's updater never looks past loopback from a test.
+        QSettings(QStringLiteral("Tavri"), QStringLiteral("lirratest"))
+            .setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
         lirra::initResources();
         lirra::registerQmlTypes();
         QVERIFY(m_translator.load(QStringLiteral(TAVRI_BUILD_DIR "/lirratest_ru")));

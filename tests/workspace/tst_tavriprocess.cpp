@@ -1,4 +1,5 @@
 // Runs the real program on the test's X server, as a user would start it.
+#include <QSettings>
 #include <QtTest>
 
 #include <csignal>
@@ -54,6 +55,13 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The program's updater never looks past loopback from a test.
+        QSettings(QStringLiteral("Tavri"), QStringLiteral("tavri"))
+            .setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
+    }
+
     void init()
     {
         QDir(dataFolder()).removeRecursively();

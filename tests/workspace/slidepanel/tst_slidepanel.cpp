@@ -33,6 +33,8 @@ public slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
         QSettings().clear();
+        // The updater never looks past loopback from a test.
+        QSettings().setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
         platform::setOnScreenKeyboard(&m_keyboard);
     }
 
