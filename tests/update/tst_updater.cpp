@@ -64,6 +64,8 @@ private slots:
 
     void appVersion_data();
     void appVersion();
+    void progressFraction_data();
+    void progressFraction();
     void versionTable_data();
     void versionTable();
     void pathChoice_data();
@@ -172,6 +174,39 @@ void TestUpdater::appVersion()
     QFETCH(QString, shown);
     AppVersionGuard version(application);
     QCOMPARE(Updater().appVersion(), shown);
+}
+
+void TestUpdater::progressFraction_data()
+{
+    QTest::addColumn<qlonglong>("read");
+    QTest::addColumn<qlonglong>("total");
+    QTest::addColumn<double>("shown"); // -1: the last value stays
+    QTest::newRow("half") << 50LL << 100LL << 0.5;
+    QTest::newRow("all") << 100LL << 100LL << 1.0;
+    // A server that gives no size reports a total of 0: no fraction to show.
+    QTest::newRow("unknown total") << 100LL << 0LL << -1.0;
+    QTest::newRow("nothing of nothing") << 0LL << 0LL << -1.0;
+    QTest::newRow("more than the total") << 150LL << 100LL << 1.0;
+}
+
+// The bar is given a number from 0 to 1, never NaN or infinity.
+void TestUpdater::progressFraction()
+{
+    QFETCH(qlonglong, read);
+    QFETCH(qlonglong, total);
+    QFETCH(double, shown);
+    Updater updater;
+    QVERIFY(QMetaObject::invokeMethod(&updater, "updateDataTransferProgress", Q_ARG(qlonglong, 1), Q_ARG(qlonglong, 4)));
+    QSignalSpy changed(&updater, &Updater::progressChanged);
+    QVERIFY(QMetaObject::invokeMethod(&updater, "updateDataTransferProgress", Q_ARG(qlonglong, read), Q_ARG(qlonglong, total)));
+    if (shown < 0) {
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(updater.progress(), 0.25);
+    } else {
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(updater.progress(), shown);
+        QCOMPARE(changed.first().first().toDouble(), shown);
+    }
 }
 
 void TestUpdater::versionTable_data()
