@@ -79,6 +79,8 @@ private slots:
     void cancelMidTransfer();
     void signatureDecidesTheStart();
     void passwordNeverLogged();
+    void defaultCredentials();
+    void replyEndingInsideTheFileList();
     void testMakerVariant();
 
 private:
@@ -515,6 +517,34 @@ void TestUpdater::passwordNeverLogged()
         QVERIFY2(!message.contains(ftpPassword), qPrintable(message));
         QVERIFY2(!message.contains(QLatin1String("PASS")), qPrintable(message));
     }
+}
+
+// Without the settings the login uses the deployment's defaults.
+void TestUpdater::defaultCredentials()
+{
+    m_settings->remove(QStringLiteral("updateFtpUser"));
+    m_settings->remove(QStringLiteral("updateFtpPassword"));
+    Updater updater;
+    updater.checkForUpdates();
+    QTRY_VERIFY_WITH_TIMEOUT(LogCapture::contains(QStringLiteral("bad ftp login/pass")), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(m_ftp->commands().contains(QStringLiteral("PASS pwbnsdqe4h")), Wait);
+    QVERIFY(m_ftp->commands().contains(QStringLiteral("USER vesmalork")));
+}
+
+// Entries read before the reply broke off still count, and the server that
+// was named is still asked.
+void TestUpdater::replyEndingInsideTheFileList()
+{
+    QByteArray reply = replyXml(QStringLiteral("ftp://127.0.0.1"),
+                                {{QStringLiteral("/version.xml"), QStringLiteral("1")},
+                                 {QStringLiteral("/pub/setup64.exe"), crcText(m_setup64)}});
+    reply.truncate(reply.indexOf("</CURRENT_FILES>"));
+    m_endpoint->reply = reply;
+    Updater updater;
+    QSignalSpy completed(&updater, &Updater::downloadComplete);
+    QVERIFY(reachOffer(updater));
+    updater.downloadInstaller();
+    QVERIFY(completed.wait(Wait));
 }
 
 void TestUpdater::testMakerVariant()

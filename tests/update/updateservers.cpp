@@ -61,6 +61,13 @@ void UpdateSettings::set(const QString& key, const QVariant& value)
     settings.setValue(key, value);
 }
 
+void UpdateSettings::remove(const QString& key)
+{
+    QSettings settings;
+    m_before.append({key, settings.value(key)});
+    settings.remove(key);
+}
+
 std::string decryptBlocks(const std::string& text)
 {
     std::istringstream in(text);

@@ -34,6 +34,7 @@ public:
     explicit UpdateSettings(quint16 endpointPort);
     ~UpdateSettings();
     void set(const QString& key, const QVariant& value);
+    void remove(const QString& key);
 
 private:
     QList<QPair<QString, QVariant>> m_before;
