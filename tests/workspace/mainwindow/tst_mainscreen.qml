@@ -377,5 +377,17 @@ Item {
             curtains.destroyCurtains()
             compare(curtains.createdNum, 0)
         }
+
+        // The update popup is the About screen's and the slide panel's
+        // partner; its two-second check starts with the screen.
+        function test_update_window_wiring() {
+            var popup = findChild(screen, "update_window")
+            verify(popup !== null)
+            compare(popup.slidePanel, findChild(screen, "left_menu"))
+            compare(findChild(screen, "info_window").updateWindow, popup)
+            compare(popup.check_timer.interval, 2000)
+            verify(!popup.check_timer.repeat)
+            verify(!popup.opened)
+        }
     }
 }
