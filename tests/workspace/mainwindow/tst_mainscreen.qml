@@ -379,7 +379,7 @@ Item {
         }
 
         // The update popup is the About screen's and the slide panel's
-        // partner; its two-second check starts with the screen.
+        // partner; its check waits two seconds, once.
         function test_update_window_wiring() {
             var popup = findChild(screen, "update_window")
             verify(popup !== null)
