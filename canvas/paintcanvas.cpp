@@ -1,64 +1,36 @@
 #include "canvas/paintcanvas.h"
 
-#include "canvas/brush/mphandler.h"
-#include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/layercopy.h"
-#include "canvas/layers/shapelayer.h"
-#include "canvas/layers/textlayer.h"
 #include "canvas/tools/ruler.h"
-#include "canvas/touchstrokecontext.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineF>
 #include <QPainter>
-#include <QPolygonF>
 #include <QThread>
 #include <QtConcurrent>
 #include <QtMath>
 
 #include <algorithm>
 
-namespace {
-
-const QStringList pictureFilters = {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.gif"),
-                                    QStringLiteral("*.PNG"), QStringLiteral("*.JPG"), QStringLiteral("*.jpeg"),
-                                    QStringLiteral("*.JPEG")};
-
-bool isSquareShape(const QString &name)
-{
-    return name == QLatin1String("squad") || name == QLatin1String("squad_3d") || name == QLatin1String("circle");
-}
-
-bool shiftHeld()
-{
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-}
-
-LayerList sortedAlive(const LayerList &list)
-{
-    LayerList out;
-    for (const QPointer<ImageLayer> &layer : list) {
-        if (layer)
-            out.append(layer);
-    }
-    std::sort(out.begin(), out.end(), [](const QPointer<ImageLayer> &a, const QPointer<ImageLayer> &b) {
-        return std::less<ImageLayer *>()(a.data(), b.data());
-    });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-} // namespace
-
 PaintCanvas::PaintCanvas(QQuickItem *parent)
     : QQuickPaintedItem(parent)
-    , m_engine(QSharedPointer<MPHandler>::create(QSize(100, 100)))
+    , m_figures(*this)
+    , m_strokes(*this, m_figures)
+    , m_selection(*this)
 {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
     connect(&m_history, &ActionHistory::historyChanged, this, &PaintCanvas::historyChanged);
+    connect(&m_strokes, &StrokeInput::touchHold, this, &PaintCanvas::touchHold);
+    connect(&m_strokes, &StrokeInput::touchNumChanged, this, &PaintCanvas::touchNumChanged);
+    connect(&m_strokes, &StrokeInput::touchPosChanged, this, &PaintCanvas::touchPosChanged);
+    connect(&m_selection, &LayerSelection::selectionModeChanged, this, &PaintCanvas::selectionModeChanged);
+    connect(&m_selection, &LayerSelection::layersSelected, this, &PaintCanvas::layersSelected);
+    connect(&m_selection, &LayerSelection::layerGroupStateChanged, this, &PaintCanvas::layerGroupStateChanged);
+    connect(&m_selection, &LayerSelection::selectedLayersSizeChanged, this, &PaintCanvas::selectedLayersSizeChanged);
+    connect(&m_selection, &LayerSelection::minSelectionSizeChanged, this, &PaintCanvas::minSelectionSizeChanged);
+    connect(&m_selection, &LayerSelection::selectedLayerChanged, this, &PaintCanvas::selectedLayerChanged);
+    connect(&m_selection, &LayerSelection::showTextWindow, this, &PaintCanvas::showTextWindow);
 }
 
 // The layers belong to the slide list; the canvas only lets go of them.
@@ -74,18 +46,19 @@ void PaintCanvas::componentComplete()
     QQuickPaintedItem::componentComplete();
     m_maxSelectionSize = QSizeF(1.5 * width(), 1.5 * height());
     emit maxSelectionSizeChanged();
-    m_ruler = qobject_cast<Ruler *>(findChild<QObject *>(QStringLiteral("cppruler")));
-    if (!m_ruler) {
+    Ruler *ruler = qobject_cast<Ruler *>(findChild<QObject *>(QStringLiteral("cppruler")));
+    if (!ruler) {
         // Items declared inside the canvas are its visual children.
         QList<QQuickItem *> pending = childItems();
-        while (!pending.isEmpty() && !m_ruler) {
+        while (!pending.isEmpty() && !ruler) {
             QQuickItem *item = pending.takeFirst();
             if (item->objectName() == QLatin1String("cppruler"))
-                m_ruler = qobject_cast<Ruler *>(item);
+                ruler = qobject_cast<Ruler *>(item);
             pending.append(item->childItems());
         }
     }
-    m_engine->setSurfaceSize(canvasSize());
+    m_strokes.setRuler(ruler);
+    m_strokes.setSurfaceSize(canvasSize());
     m_history.setCanvasSize(canvasSize());
 }
 
@@ -158,24 +131,8 @@ void PaintCanvas::paint(QPainter *painter)
 {
     paintLayers(painter, m_layers);
 
-    if (m_pressed) {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_eraser)
-            painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        // Strokes show at the colour's opacity, as they will land in the layer.
-        const bool faded = !m_eraser && m_activeTool != QLatin1String("shape");
-        const auto drawStroke = [&](const QImage &stroke) {
-            if (faded)
-                painter->setOpacity(m_color.alphaF());
-            painter->drawImage(0, 0, stroke);
-            if (faded)
-                painter->setOpacity(1);
-        };
-        if (!m_strokeImage.isNull())
-            drawStroke(m_strokeImage);
-        for (const QSharedPointer<TouchStrokeContext> &context : qAsConst(m_touchContexts))
-            drawStroke(context->image);
-    }
+    if (m_strokes.pressed())
+        m_strokes.paintStrokes(painter);
 
     if (m_compassDrawing && !m_compassImage.isNull())
         painter->drawImage(0, 0, m_compassImage);
@@ -226,26 +183,18 @@ void PaintCanvas::loadSlide(const QList<QPointer<ImageLayer>> &layers, QUrl back
     if (background.isEmpty() || !readBackground(background))
         clearBackground();
 
-    m_selectedLayers.clear();
-    updateSelection();
+    m_selection.forget();
+    m_selection.update();
 
     m_layers = layers;
     update();
     m_history.addState(m_layers);
 }
 
-void PaintCanvas::dropSelection()
-{
-    m_selectedLayers.clear();
-    emit layersSelected(QRectF(QRect()), 0);
-    emit selectedLayersSizeChanged();
-}
-
 void PaintCanvas::discardLayers()
 {
-    if (m_selectionMode) {
-        dropSelection();
-    }
+    if (m_selection.mode())
+        m_selection.drop();
     const LayerList doomed = m_layers;
     m_layers.clear();
     for (const QPointer<ImageLayer> &layer : doomed)
@@ -304,428 +253,13 @@ QPointer<ImageLayer> PaintCanvas::createLayerLike(QPointer<ImageLayer> layer)
 }
 
 // ---------------------------------------------------------------------------
-// Selection
+// Shared by the collaborators
 
 void PaintCanvas::closeDrawingLayer()
 {
     if (!m_layers.isEmpty() && m_layers.last() && !m_layers.last()->isFinished())
         m_layers.last()->finishDrawing(true);
     compassPaintEnd();
-}
-
-void PaintCanvas::updateSelection()
-{
-    m_selectedLayers.removeAll(QPointer<ImageLayer>());
-
-    QRect united;
-    for (const QPointer<ImageLayer> &layer : qAsConst(m_selectedLayers))
-        united |= layer->boundingRect();
-
-    if (m_selectedLayers.size() > 1) {
-        LayerList ordered;
-        for (const QPointer<ImageLayer> &layer : qAsConst(m_layers)) {
-            if (layer && m_selectedLayers.contains(layer))
-                ordered.append(layer);
-        }
-        m_selectedLayers = ordered;
-    }
-
-    QSizeF smallest(width(), height());
-    for (const QPointer<ImageLayer> &layer : qAsConst(m_selectedLayers)) {
-        smallest.setWidth(std::min(smallest.width(), layer->rect().width()));
-        smallest.setHeight(std::min(smallest.height(), layer->rect().height()));
-    }
-    // The frame may shrink until its smallest layer is 100 pixels.
-    if (united.isEmpty()) {
-        m_minSelectionSize = QSizeF(100, 100);
-    } else {
-        m_minSelectionSize = QSizeF(smallest.width() > 0 ? 100 / (smallest.width() / (united.width() - 1)) : 100,
-                                    smallest.height() > 0 ? 100 / (smallest.height() / (united.height() - 1)) : 100);
-    }
-    emit minSelectionSizeChanged();
-
-    if (m_selectedLayers.isEmpty())
-        emit layersSelected(QRectF(QRect()), 0);
-    else if (m_selectedLayers.size() == 1)
-        emit layersSelected(m_selectedLayers.first()->rect(), m_selectedLayers.first()->angle());
-    else
-        emit layersSelected(QRectF(united), 0);
-    m_selectionRect = QRectF(united);
-
-    emit layerGroupStateChanged();
-    emit selectedLayersSizeChanged();
-    emit selectedLayerChanged();
-
-    for (const QPointer<ImageLayer> &layer : qAsConst(m_layers)) {
-        if (!layer || layer->type() != ImageLayer::ImageLayerGallery)
-            continue;
-        auto *gallery = static_cast<GalleryLayer *>(layer.data());
-        gallery->setPlayButtonVisible(!m_selectedLayers.contains(layer));
-        update(gallery->playButtonRect().toAlignedRect());
-    }
-}
-
-void PaintCanvas::clearSelectionQuietly()
-{
-    dropSelection();
-}
-
-void PaintCanvas::enterSelectionMode()
-{
-    const bool wasOn = m_selectionMode;
-    m_selectionMode = true;
-    closeDrawingLayer();
-    if (!wasOn)
-        emit selectionModeChanged(true);
-}
-
-void PaintCanvas::setSelectionMode(bool selectionMode)
-{
-    const bool changed = m_selectionMode != selectionMode;
-    m_selectionMode = selectionMode;
-    if (selectionMode)
-        closeDrawingLayer();
-    else
-        clearSelectionQuietly();
-    if (changed)
-        emit selectionModeChanged(selectionMode);
-}
-
-int PaintCanvas::layerGroupState() const
-{
-    const LayerList selected = sortedAlive(m_selectedLayers);
-    if (selected.size() < 2)
-        return LayerGroupDisabled;
-    for (const QPointer<ImageLayer> &layer : selected) {
-        LayerList others = selected;
-        others.removeAll(layer);
-        if (sortedAlive(layer->groupMembers()) != others)
-            return LayerGroupUngrouped;
-    }
-    return LayerGroupGrouped;
-}
-
-bool PaintCanvas::isSelectedTextLayer() const
-{
-    return m_selectedLayers.size() == 1 && m_selectedLayers.first()
-        && m_selectedLayers.first()->type() == ImageLayer::ImageLayerText;
-}
-
-bool PaintCanvas::isSelectedGalleryLayer()
-{
-    return m_selectedLayers.size() == 1 && m_selectedLayers.first()
-        && m_selectedLayers.first()->type() == ImageLayer::ImageLayerGallery;
-}
-
-bool PaintCanvas::isSelectedSquareShape()
-{
-    if (m_selectedLayers.size() != 1 || !m_selectedLayers.first()
-        || m_selectedLayers.first()->type() != ImageLayer::ImageLayerShape)
-        return false;
-    return isSquareShape(static_cast<ShapeLayer *>(m_selectedLayers.first().data())->name());
-}
-
-bool PaintCanvas::selectedLayersIsLock()
-{
-    if (m_selectedLayers.isEmpty() || !m_selectedLayers.first() || layerGroupState() == LayerGroupUngrouped)
-        return false;
-    return m_selectedLayers.first()->locking();
-}
-
-bool PaintCanvas::hasLayersAboveSelection(QPointF point)
-{
-    const QPoint p = point.toPoint();
-    for (int i = m_layers.size() - 1; i >= 0; --i) {
-        const QPointer<ImageLayer> &layer = m_layers.at(i);
-        if (!layer)
-            continue;
-        if (m_selectedLayers.contains(layer))
-            return false;
-        if (layer->isOpaqueAt(p))
-            return true;
-    }
-    return false;
-}
-
-QImage PaintCanvas::selectedLayer()
-{
-    if (m_selectedLayers.isEmpty() || !m_selectedLayers.first())
-        return QImage();
-    return m_selectedLayers.first()->image().copy();
-}
-
-// ---------------------------------------------------------------------------
-// Library layers' play buttons
-
-int PaintCanvas::getPressedGalleryPlayButtonId(int x, int y)
-{
-    for (int i = m_layers.size() - 1; i >= 0; --i) {
-        const QPointer<ImageLayer> &layer = m_layers.at(i);
-        if (!layer)
-            continue;
-        if (layer->type() == ImageLayer::ImageLayerGallery) {
-            if (static_cast<GalleryLayer *>(layer.data())->isPlayButtonAt(x, y))
-                return i;
-        } else if (layer->isOpaqueAt(QPoint(x, y))) {
-            return -1; // covered by a layer above the button
-        }
-    }
-    return -1;
-}
-
-QRectF PaintCanvas::getGalleryPlayButtonRect(int id)
-{
-    if (id < 0 || id >= m_layers.size() || !m_layers.at(id) || m_layers.at(id)->type() != ImageLayer::ImageLayerGallery)
-        return QRectF();
-    return static_cast<GalleryLayer *>(m_layers.at(id).data())->playButtonRect();
-}
-
-void PaintCanvas::pressGalleryPlayButton(int id, bool state)
-{
-    if (id < 0 || id >= m_layers.size() || !m_layers.at(id) || m_layers.at(id)->type() != ImageLayer::ImageLayerGallery)
-        return;
-    auto *gallery = static_cast<GalleryLayer *>(m_layers.at(id).data());
-    gallery->setPlayButtonPressed(state);
-    update(gallery->playButtonRect().toAlignedRect());
-}
-
-QStringList PaintCanvas::getGalleryFiles(int id)
-{
-    if (id < 0 || id >= m_layers.size() || !m_layers.at(id) || m_layers.at(id)->type() != ImageLayer::ImageLayerGallery)
-        return QStringList();
-    return static_cast<GalleryLayer *>(m_layers.at(id).data())->files();
-}
-
-// ---------------------------------------------------------------------------
-// Adding layers
-
-QStringList PaintCanvas::pictureFiles(const QList<QUrl> &list) const
-{
-    QStringList files;
-    for (const QUrl &url : list) {
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isDir()) {
-            const QDir dir(path);
-            const QStringList names = dir.entryList(pictureFilters, QDir::Files, QDir::Unsorted);
-            for (const QString &name : names)
-                files.append(dir.filePath(name));
-        } else {
-            files.append(path);
-        }
-    }
-    return files;
-}
-
-void PaintCanvas::centreLayer(ImageLayer *layer) const
-{
-    const QSize s = canvasSize();
-    const QRect b = layer->boundingRect();
-    layer->rect().translate(s.width() / 2 - b.width() / 2, s.height() / 2 - b.height() / 2);
-}
-
-void PaintCanvas::addImages(QList<QUrl> list)
-{
-    m_selectedLayers.clear();
-    enterSelectionMode();
-    const QSize s = canvasSize();
-    QRect area;
-    LayerList added;
-    const QStringList files = pictureFiles(list);
-    for (const QString &file : files) {
-        QImage picture(file);
-        if (picture.isNull()) {
-            // An unreadable file adds no layer: an empty one could never be seen or picked.
-            qInfo("Cannot read picture %s", qUtf8Printable(file));
-            continue;
-        }
-        if (picture.width() > s.width() || picture.height() > s.height())
-            picture = picture.scaled(s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        auto *layer = new ImageLayer(picture);
-        m_layers.append(layer);
-        centreLayer(layer);
-        area |= layer->boundingRect();
-        added.append(layer);
-        m_history.addState(m_layers);
-    }
-    update(area);
-    m_selectedLayers = added;
-    updateSelection();
-}
-
-void PaintCanvas::addGallery(QList<QUrl> list)
-{
-    const QStringList files = pictureFiles(list);
-    if (files.isEmpty()) {
-        qInfo("No pictures for a library layer");
-        return;
-    }
-    m_selectedLayers.clear();
-    enterSelectionMode();
-    auto *layer = new GalleryLayer(files, QSize(320, 180));
-    m_layers.append(layer);
-    centreLayer(layer);
-    update(layer->boundingRect());
-    updateSelection();
-    m_history.addState(m_layers);
-}
-
-void PaintCanvas::showTextLayer(QString layerId)
-{
-    for (const QPointer<ImageLayer> &layer : qAsConst(m_layers)) {
-        if (layer && layer->type() == ImageLayer::ImageLayerText && layer->uuid().toString() == layerId) {
-            static_cast<TextLayer *>(layer.data())->setShown(true);
-            update(layer->boundingRect());
-            return;
-        }
-    }
-}
-
-void PaintCanvas::addDrawingLayer()
-{
-    m_layers.append(new ImageLayer(canvasSize()));
-}
-
-// ---------------------------------------------------------------------------
-// Figures
-
-void PaintCanvas::setSelectedShape(QString id)
-{
-    QString name = id;
-    if (!name.isEmpty()) {
-        const int suffix = name.lastIndexOf(QLatin1String(".svg"));
-        if (suffix >= 0)
-            name.truncate(suffix);
-        name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    }
-    m_selectedShape = name;
-}
-
-void PaintCanvas::setFilledShape(bool fill)
-{
-    m_filledShape = fill;
-}
-
-void PaintCanvas::setLineWidth(int lineWidth)
-{
-    if (m_lineWidth == lineWidth)
-        return;
-    m_lineWidth = lineWidth;
-    emit lineWidthChanged(lineWidth);
-}
-
-void PaintCanvas::snapToAnchor(QPoint &point)
-{
-    if (!ShapeLayer::isPointBased(m_selectedShape))
-        return;
-    QPointer<ImageLayer> winner;
-    QPointF best;
-    double bestDistance = 0;
-    for (const QPointer<ImageLayer> &layer : qAsConst(m_layers)) {
-        if (!layer || layer->type() != ImageLayer::ImageLayerShape)
-            continue;
-        QPointF anchor;
-        if (!static_cast<ShapeLayer *>(layer.data())->anchorAt(point, anchor))
-            continue;
-        const double distance = QLineF(QPointF(point), anchor).length();
-        if (!winner || distance < bestDistance) {
-            winner = layer;
-            best = anchor;
-            bestDistance = distance;
-        }
-    }
-    if (winner) {
-        point = best.toPoint();
-        m_figureAnchors.append(qMakePair(winner, point));
-    }
-}
-
-QPointF PaintCanvas::snap45(QLineF line) const
-{
-    QLineF bestLine;
-    double bestAngle = 361;
-    for (int step = 0; step < 8; ++step) {
-        const double radians = qDegreesToRadians(45.0 * step);
-        const QLineF direction(line.p1(), line.p1() + QPointF(std::cos(radians), std::sin(radians)) * 10);
-        double angle = line.angleTo(direction);
-        if (angle > 180)
-            angle = 360 - angle;
-        if (angle < bestAngle) {
-            bestAngle = angle;
-            bestLine = direction;
-        }
-    }
-    bestLine.setLength(line.length());
-    return bestLine.p2();
-}
-
-void PaintCanvas::previewShape(QPoint point, QImage &image, QPoint start)
-{
-    if (image.isNull())
-        return;
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(image.rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QPoint end = point;
-    if (shiftHeld() && ShapeLayer::isPointBased(m_selectedShape))
-        end = snap45(QLineF(start, point)).toPoint();
-    m_shapeDrawer.drawShape(&painter, m_selectedShape, QRectF(QRect(start, end)), m_color, m_filledShape, m_lineWidth);
-    update();
-}
-
-void PaintCanvas::finishShape(QPoint point, QPoint start)
-{
-    QPoint end = point;
-    if (shiftHeld() && ShapeLayer::isPointBased(m_selectedShape))
-        end = snap45(QLineF(start, point)).toPoint();
-    else
-        snapToAnchor(end);
-
-    auto *layer = new ShapeLayer(m_selectedShape, m_color, m_filledShape, QRect(start, end), canvasSize(), m_lineWidth);
-    m_layers.append(layer);
-
-    // A line that starts or ends on another figure's point is linked to it.
-    LayerList linked;
-    for (int i = m_figureAnchors.size() - 1; i >= 0; --i) {
-        if (m_figureAnchors.at(i).second == start || m_figureAnchors.at(i).second == end)
-            linked.prepend(m_figureAnchors.takeAt(i).first);
-    }
-    linked.removeAll(QPointer<ImageLayer>());
-    if (!linked.isEmpty()) {
-        LayerList group;
-        group.append(layer);
-        for (const QPointer<ImageLayer> &other : qAsConst(linked)) {
-            group.append(other);
-            group.append(other->groupMembers());
-        }
-        group = sortedAlive(group);
-        for (const QPointer<ImageLayer> &member : qAsConst(group)) {
-            member->addGroup(group);
-            member->renewId();
-        }
-    }
-    update();
-    m_history.addState(m_layers);
-}
-
-void PaintCanvas::createShapeFromAI(int type, QVariantList shape)
-{
-    if (type == 0 && shape.size() >= 3) {
-        QPolygonF polygon;
-        for (const QVariant &point : qAsConst(shape))
-            polygon.append(point.toPointF());
-        auto *layer = new ShapeLayer(QStringLiteral("triangle"), m_color, m_filledShape,
-                                     polygon.boundingRect().toRect(), polygon, m_lineWidth);
-        layer->render(canvasSize());
-        layer->updateShapeGeometry();
-        m_layers.append(layer);
-    } else if ((type == 1 || type == 2) && shape.size() == 1) {
-        const QString name = type == 1 ? QStringLiteral("rect1") : QStringLiteral("ellipse");
-        m_layers.append(new ShapeLayer(name, m_color, m_filledShape, shape.first().toRectF().toRect(), canvasSize(),
-                                       m_lineWidth));
-    }
-    update();
-    m_history.addState(m_layers);
 }
 
 // ---------------------------------------------------------------------------
@@ -761,13 +295,6 @@ void PaintCanvas::setSelectorDisabled(bool selectorDisabled)
     emit selectorDisabledChanged(selectorDisabled);
 }
 
-int PaintCanvas::touchIdFromIndex(int id)
-{
-    if (id < 0 || id >= m_touchContexts.size())
-        return -1;
-    return m_touchContexts.keys().at(id);
-}
-
 void PaintCanvas::setTempDirectory(QString path)
 {
     m_tempDir = path;
@@ -798,8 +325,8 @@ void PaintCanvas::keyPressEvent(QKeyEvent *event)
 }
 
 // ---------------------------------------------------------------------------
-// Filled in with the fill, the colour picker and the compass. Tools, input
-// and strokes are in paintcanvas_strokes.cpp.
+// Filled in with the fill, the colour picker and the compass, each a tool of
+// its own under canvas/tools/ as the figure tool is.
 
 void PaintCanvas::fillAt(QPoint point)
 {
@@ -827,4 +354,317 @@ void PaintCanvas::setBackground(int type, QColor color)
 {
     Q_UNUSED(type)
     Q_UNUSED(color)
+}
+
+// ---------------------------------------------------------------------------
+// Drawing input: canvas/input/strokeinput.cpp
+
+void PaintCanvas::setActiveTool(QString id)
+{
+    m_strokes.setActiveTool(id);
+    m_selection.leaveMode();
+    if (id == QLatin1String("shape"))
+        closeDrawingLayer();
+}
+
+void PaintCanvas::setColor(QColor color)
+{
+    if (color == m_strokes.color())
+        return;
+    closeDrawingLayer();
+    m_strokes.setColor(color);
+    m_selection.leaveMode();
+}
+
+void PaintCanvas::setBrushSize(double brushSize)
+{
+    m_strokes.setBrushSize(brushSize);
+}
+
+void PaintCanvas::setBrushFromFile(QString path, double minSize, double maxSize)
+{
+    m_strokes.setBrushFromFile(path, minSize, maxSize);
+}
+
+void PaintCanvas::mousePressEvent(QMouseEvent *event)
+{
+    forceActiveFocus();
+    event->accept();
+    m_strokes.mousePress(event->localPos(), event->button());
+}
+
+void PaintCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    m_strokes.mouseMove(event->localPos(), event->buttons());
+}
+
+void PaintCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    m_strokes.mouseRelease(event->localPos(), event->button(), event->buttons());
+}
+
+void PaintCanvas::mouseUngrabEvent()
+{
+    m_strokes.mouseUngrab();
+}
+
+void PaintCanvas::touchEvent(QTouchEvent *event)
+{
+    m_strokes.touchEvent(event);
+}
+
+void PaintCanvas::touchUngrabEvent()
+{
+    m_strokes.endAllTouchStrokes();
+}
+
+int PaintCanvas::touchIdFromIndex(int id)
+{
+    return m_strokes.touchIdFromIndex(id);
+}
+
+void PaintCanvas::commitStroke(QImage stroke, QPointer<ImageLayer> target)
+{
+    m_strokes.commitStroke(stroke, target);
+}
+
+void PaintCanvas::stampEraser(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
+{
+    m_strokes.stampEraser(pos, stroke, dirty, last);
+}
+
+void PaintCanvas::eraseLine(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
+{
+    m_strokes.eraseLine(pos, stroke, dirty, last);
+}
+
+void PaintCanvas::addDrawingLayer()
+{
+    m_strokes.addDrawingLayer();
+}
+
+// Drawing in the magnifier draws on the canvas.
+void PaintCanvas::loupeMouseEvent(double x, double y, int type, QRectF loupeArea)
+{
+    const float left = float(loupeArea.left());
+    const float top = float(loupeArea.top());
+    const float px = left + float(x) * float(loupeArea.width());
+    const float py = top + float(y) * float(loupeArea.height());
+    const QPointF point(qBound(left, px, float(loupeArea.right())), qBound(top, py, float(loupeArea.bottom())));
+
+    switch (type) {
+    case 0: {
+        QMouseEvent press(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        mousePressEvent(&press);
+        break;
+    }
+    case 1: {
+        QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        mouseMoveEvent(&move);
+        break;
+    }
+    case 2: {
+        QMouseEvent release(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        mouseReleaseEvent(&release);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Selection and layer operations: canvas/selection/layerselection.cpp
+
+void PaintCanvas::setSelectionMode(bool selectionMode)
+{
+    m_selection.setMode(selectionMode);
+}
+
+void PaintCanvas::selectLayersByRect(QRectF rect, bool isMulti)
+{
+    m_selection.selectLayersByRect(rect, isMulti);
+}
+
+void PaintCanvas::setLayerGroupState(int state)
+{
+    m_selection.setGroupState(state);
+}
+
+void PaintCanvas::lockingSelectedLayers(bool locking)
+{
+    m_selection.lock(locking);
+}
+
+bool PaintCanvas::selectedLayersIsLock()
+{
+    return m_selection.isLocked();
+}
+
+bool PaintCanvas::isSelectedGalleryLayer()
+{
+    return m_selection.isSelectedGalleryLayer();
+}
+
+bool PaintCanvas::isSelectedSquareShape()
+{
+    return m_selection.isSelectedSquareShape();
+}
+
+bool PaintCanvas::hasLayersAboveSelection(QPointF point)
+{
+    return m_selection.hasLayersAboveSelection(point);
+}
+
+QImage PaintCanvas::selectedLayer()
+{
+    return m_selection.selectedLayer();
+}
+
+void PaintCanvas::updateSelectedLayersRect(QRectF newRect)
+{
+    m_selection.updateRect(newRect);
+}
+
+void PaintCanvas::rotateSelectedLayersRect(double angle, QPointF center)
+{
+    m_selection.rotate(angle, center);
+}
+
+void PaintCanvas::endTransform()
+{
+    m_selection.endTransform();
+}
+
+void PaintCanvas::deleteSelectedLayers()
+{
+    m_selection.deleteLayers();
+}
+
+void PaintCanvas::selectedLayersChangeZ(bool toFront)
+{
+    m_selection.changeZ(toFront);
+}
+
+void PaintCanvas::duplicateSelectedLayers()
+{
+    m_selection.duplicate();
+}
+
+void PaintCanvas::mirrorSelectedLayers()
+{
+    m_selection.mirror();
+}
+
+void PaintCanvas::selectedLayersDoubleClick()
+{
+    m_selection.doubleClick();
+}
+
+bool PaintCanvas::saveSelectedLayersAsImage()
+{
+    return m_selection.saveAsImage(m_galleryDir);
+}
+
+void PaintCanvas::replaceSelectedLayer(QImage image)
+{
+    m_selection.replaceSelectedLayer(image);
+}
+
+void PaintCanvas::addImages(QList<QUrl> list)
+{
+    m_selection.addImages(list);
+}
+
+void PaintCanvas::addGallery(QList<QUrl> list)
+{
+    m_selection.addGallery(list);
+}
+
+void PaintCanvas::addScreenshot(QQuickItemGrabResult *result, QRectF roi, QPoint pos, bool isMirrored)
+{
+    m_selection.addScreenshot(result, roi, pos, isMirrored);
+}
+
+void PaintCanvas::takeDesktopScreenshot(QRectF roi)
+{
+    m_selection.takeDesktopScreenshot(roi);
+}
+
+void PaintCanvas::addTextLayer(QString htmlText, QRectF roi, QString layerId)
+{
+    m_selection.addTextLayer(htmlText, roi, layerId);
+}
+
+void PaintCanvas::showTextLayer(QString layerId)
+{
+    m_selection.showTextLayer(layerId);
+}
+
+int PaintCanvas::getPressedGalleryPlayButtonId(int x, int y)
+{
+    return m_selection.pressedPlayButtonId(x, y);
+}
+
+QRectF PaintCanvas::getGalleryPlayButtonRect(int id)
+{
+    return m_selection.playButtonRect(id);
+}
+
+void PaintCanvas::pressGalleryPlayButton(int id, bool state)
+{
+    m_selection.pressPlayButton(id, state);
+}
+
+QStringList PaintCanvas::getGalleryFiles(int id)
+{
+    return m_selection.galleryFiles(id);
+}
+
+// ---------------------------------------------------------------------------
+// Figure tool: canvas/tools/figuretool.cpp
+
+void PaintCanvas::setSelectedShape(QString id)
+{
+    m_figures.setSelectedShape(id);
+}
+
+void PaintCanvas::setFilledShape(bool fill)
+{
+    m_figures.setFilledShape(fill);
+}
+
+void PaintCanvas::setLineWidth(int lineWidth)
+{
+    if (m_figures.lineWidth() == lineWidth)
+        return;
+    m_figures.setLineWidth(lineWidth);
+    emit lineWidthChanged(lineWidth);
+}
+
+void PaintCanvas::snapToAnchor(QPoint &point)
+{
+    m_figures.snapToAnchor(point);
+}
+
+QPointF PaintCanvas::snap45(QLineF line) const
+{
+    return m_figures.snap45(line);
+}
+
+void PaintCanvas::previewShape(QPoint point, QImage &image, QPoint start)
+{
+    m_figures.previewShape(point, image, start, m_strokes.color());
+}
+
+void PaintCanvas::finishShape(QPoint point, QPoint start)
+{
+    m_figures.finishShape(point, start, m_strokes.color());
+}
+
+void PaintCanvas::createShapeFromAI(int type, QVariantList shape)
+{
+    m_figures.createShapeFromAI(type, shape, m_strokes.color());
 }

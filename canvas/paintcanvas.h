@@ -1,32 +1,30 @@
 #pragma once
 // The drawing surface of the main window: holds and paints the layers of the
-// slide on show, takes the drawing input, keeps the selection and the undo
-// history. Registered for QML as PaintCanvas 1.0 ("PaintCanvas").
+// slide on show and the undo history, and hands the work to its collaborators:
+// the stroke input (canvas/input/), the layer selection (canvas/selection/)
+// and the tools (canvas/tools/), each made with the canvas as its CanvasHost.
+// Registered for QML as PaintCanvas 1.0 ("PaintCanvas").
 
-#include "canvas/figures/shapedrawer.h"
+#include "canvas/canvashost.h"
 #include "canvas/history/actionhistory.h"
+#include "canvas/input/strokeinput.h"
 #include "canvas/layers/imagelayer.h"
+#include "canvas/selection/layerselection.h"
+#include "canvas/tools/figuretool.h"
 
-#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QMap>
-#include <QPair>
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QSharedPointer>
 #include <QSizeF>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
-class MPHandler;
 class QQuickItemGrabResult;
-class Ruler;
-struct TouchStrokeContext;
 
-class PaintCanvas : public QQuickPaintedItem
+class PaintCanvas : public QQuickPaintedItem, public CanvasHost
 {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
@@ -58,34 +56,37 @@ public:
     explicit PaintCanvas(QQuickItem *parent = nullptr);
     ~PaintCanvas() override;
 
-    QColor color() const { return m_color; }
-    double brushSize() const { return m_brushSize; }
-    bool selectionMode() const { return m_selectionMode; }
-    int layerGroupState() const;
-    int selectedLayersSize() const { return m_selectedLayers.size(); }
-    QSizeF minSelectionSize() const { return m_minSelectionSize; }
+    QColor color() const { return m_strokes.color(); }
+    double brushSize() const { return m_strokes.brushSize(); }
+    bool selectionMode() const override { return m_selection.mode(); }
+    int layerGroupState() const { return m_selection.groupState(); }
+    int selectedLayersSize() const { return m_selection.size(); }
+    QSizeF minSelectionSize() const { return m_selection.minSelectionSize(); }
     QSizeF maxSelectionSize() const { return m_maxSelectionSize; }
     bool whiteboardMode() const { return m_whiteboardMode; }
-    bool filledShape() const { return m_filledShape; }
-    QString selectedShape() const { return m_selectedShape; }
+    bool filledShape() const { return m_figures.filledShape(); }
+    QString selectedShape() const { return m_figures.selectedShape(); }
     bool isHistoryBack() const { return m_history.canUndo(); }
     bool isHistoryForward() const { return m_history.canRedo(); }
     QUrl galleryDir() const { return m_galleryDir; }
-    int touchNum() const { return m_touchContexts.size(); }
-    int lineWidth() const { return m_lineWidth; }
-    bool isSelectedTextLayer() const;
+    int touchNum() const { return m_strokes.touchNum(); }
+    int lineWidth() const { return m_figures.lineWidth(); }
+    bool isSelectedTextLayer() const { return m_selection.isSelectedTextLayer(); }
     bool selectorDisabled() const { return m_selectorDisabled; }
 
     // The slide list's side: show a slide, hand back its live layers.
     void loadSlide(const QList<QPointer<ImageLayer>> &layers, QUrl background, int slideId);
-    QList<QPointer<ImageLayer>> &layers() { return m_layers; }
+    QList<QPointer<ImageLayer>> &layers() override { return m_layers; }
     QUrl backgroundImage() const { return m_backgroundUrl; }
 
     // Shared by the tools.
-    void closeDrawingLayer();
-    void updateSelection();
+    void closeDrawingLayer() override;
+    void updateSelection() { m_selection.update(); }
     QPointer<ImageLayer> createLayerLike(QPointer<ImageLayer> layer);
-    QSize canvasSize() const;
+    QSize canvasSize() const override;
+    QSizeF itemSize() const override { return QSizeF(width(), height()); }
+    ActionHistory &history() override { return m_history; }
+    void repaint(const QRect &area = QRect()) override { update(area); }
 
     // Strokes.
     void commitStroke(QImage stroke, QPointer<ImageLayer> target);
@@ -94,8 +95,8 @@ public:
     void addDrawingLayer();
 
     // Fill and colour picker.
-    void fillAt(QPoint point);
-    void pickColor(QPoint point);
+    void fillAt(QPoint point) override;
+    void pickColor(QPoint point) override;
 
     // Figure tool.
     void snapToAnchor(QPoint &point);
@@ -103,7 +104,7 @@ public:
     void previewShape(QPoint point, QImage &image, QPoint start);
     void finishShape(QPoint point, QPoint start);
 
-    const QList<QPointer<ImageLayer>> &selectedLayers() const { return m_selectedLayers; }
+    const QList<QPointer<ImageLayer>> &selectedLayers() const { return m_selection.layers(); }
     const QImage &background() const { return m_background; }
 
     void componentComplete() override;
@@ -201,69 +202,25 @@ private:
     // Reads a background picture; true when it could be read.
     bool readBackground(const QUrl &url);
     void clearBackground();
-    void clearSelectionQuietly();
-    // Empties the selection and tells QML (frame and selection count).
-    void dropSelection();
     // Drops the selection and deletes every layer of the slide on show.
     void discardLayers();
-    void enterSelectionMode();
-    QStringList pictureFiles(const QList<QUrl> &list) const;
-    void centreLayer(ImageLayer *layer) const;
 
-    // Strokes (paintcanvas_strokes.cpp). area bounds what the stroke picture
-    // holds, so that only that part of it is read.
-    void commitStrokeIn(const QImage &stroke, QPointer<ImageLayer> target, const QRect &area);
-    bool eraseLayer(ImageLayer *layer, const QImage &stroke, const QRect &area);
-    void applyEraserSize();
-    void endMouseStroke(QPoint pos, bool finished);
-    void touchPressed(int id, QPointF pos);
-    void touchMoved(int id, QPointF pos);
-    // Ends a finger's stroke: a tap leaves its dot, a figure is finished
-    // at pos, anything else is committed. A cancelled touch is neither a tap
-    // nor a finished figure.
-    void endTouchStroke(int id, QPointF pos, bool cancelled);
-    void endAllTouchStrokes();
-    QPointF rulerSnapped(QPointF pos, bool snap) const;
-    // Appends a finished picture layer, moved by pos or centred, and selects it.
-    void addPictureLayer(ImageLayer *layer, QPoint pos);
+    // The history comes first: the collaborators record into it.
+    ActionHistory m_history;
+    FigureTool m_figures;
+    StrokeInput m_strokes;
+    LayerSelection m_selection;
 
-    bool m_pressed = false;
     bool m_compassDrawing = false;
     QList<QPointer<ImageLayer>> m_layers;
-    QList<QPointer<ImageLayer>> m_selectedLayers;
-    QImage m_strokeImage;
-    QRect m_dirtyRect;
     QImage m_compassImage;
-    QMap<int, QSharedPointer<TouchStrokeContext>> m_touchContexts;
-    QImage m_eraserMask;
-    QPoint m_lastPoint;
-    double m_brushSize = 50;
-    double m_brushMinSize = 0;
-    double m_brushMaxSize = 0;
-    QColor m_color = QColor(0, 0, 0);
     QImage m_background;
     QUrl m_backgroundUrl;
-    bool m_eraser = false;
-    bool m_selectionMode = false;
     bool m_whiteboardMode = true;
-    bool m_filledShape = false;
-    QRectF m_selectionRect;
-    QString m_activeTool;
-    QString m_selectedShape;
-    QSizeF m_minSelectionSize = QSizeF(100, 100);
     QSizeF m_maxSelectionSize = QSizeF(100, 100);
-    ShapeDrawer m_shapeDrawer;
-    Ruler *m_ruler = nullptr;
-    ActionHistory m_history;
     QUrl m_galleryDir;
-    bool m_transformed = false;
-    QList<QPair<QPointer<ImageLayer>, QPoint>> m_figureAnchors;
     QPointer<ImageLayer> m_compassLayer;
-    int m_lineWidth = 1;
-    QSharedPointer<MPHandler> m_engine;
-    QByteArray m_brushData;
     QString m_tempDir;
     int m_slideId = 0;
-    bool m_rulerSnap = false;
     bool m_selectorDisabled = false;
 };

@@ -1,4 +1,4 @@
-#include "canvas/touchstrokecontext.h"
+#include "canvas/input/touchstrokecontext.h"
 
 TouchStrokeContext::TouchStrokeContext(const QSize &canvasSize)
     : image(canvasSize, QImage::Format_ARGB32_Premultiplied)

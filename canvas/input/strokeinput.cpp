@@ -1,17 +1,14 @@
-// The canvas's drawing input: tool, brush, size and colour; mouse and
-// multi-touch strokes through the brush engine; the soft eraser; and the
-// commit of a finished stroke into the layers with its undo state.
-
-#include "canvas/paintcanvas.h"
+#include "canvas/input/strokeinput.h"
 
 #include "canvas/brush/mphandler.h"
+#include "canvas/canvashost.h"
+#include "canvas/history/actionhistory.h"
 #include "canvas/layers/shapelayer.h"
+#include "canvas/tools/figuretool.h"
 #include "canvas/tools/ruler.h"
-#include "canvas/touchstrokecontext.h"
 
 #include <QFile>
 #include <QLineF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QTouchEvent>
@@ -77,29 +74,69 @@ constexpr int maxEraserSide = 4096;
 
 } // namespace
 
+StrokeInput::StrokeInput(CanvasHost &host, FigureTool &figures, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_figures(figures)
+    , m_engine(QSharedPointer<MPHandler>::create(QSize(100, 100)))
+{
+}
+
+StrokeInput::~StrokeInput() = default;
+
+void StrokeInput::setSurfaceSize(const QSize &size)
+{
+    m_engine->setSurfaceSize(size);
+}
+
+int StrokeInput::touchIdFromIndex(int index) const
+{
+    if (index < 0 || index >= m_touchContexts.size())
+        return -1;
+    return m_touchContexts.keys().at(index);
+}
+
+void StrokeInput::addDrawingLayer()
+{
+    m_host.layers().append(new ImageLayer(m_host.canvasSize()));
+}
+
+// Strokes show at the colour's opacity, as they will land in the layer.
+void StrokeInput::paintStrokes(QPainter *painter) const
+{
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_eraser)
+        painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    const bool faded = !m_eraser && m_activeTool != QLatin1String("shape");
+    const auto drawStroke = [&](const QImage &stroke) {
+        if (faded)
+            painter->setOpacity(m_color.alphaF());
+        painter->drawImage(0, 0, stroke);
+        if (faded)
+            painter->setOpacity(1);
+    };
+    if (!m_strokeImage.isNull())
+        drawStroke(m_strokeImage);
+    for (const QSharedPointer<TouchStrokeContext> &context : qAsConst(m_touchContexts))
+        drawStroke(context->image);
+}
+
 // ---------------------------------------------------------------------------
 // Tool, brush, size and colour
 
-void PaintCanvas::setActiveTool(QString id)
+void StrokeInput::setActiveTool(const QString &id)
 {
     if (isTool(id, "pencil") && id != m_activeTool)
         setBrushFromFile(QString::fromLatin1(pencilBrush), 0.2, 2);
     m_activeTool = id;
-    if (m_selectionMode) {
-        m_selectionMode = false;
-        dropSelection();
-        emit selectionModeChanged(false);
-    }
     m_eraser = isTool(id, "eraser");
     // The eraser is ready at its current size as soon as it is chosen, not
     // only once the size is set again.
     if (m_eraser)
         applyEraserSize();
-    if (isTool(id, "shape"))
-        closeDrawingLayer();
 }
 
-void PaintCanvas::setBrushFromFile(QString path, double minSize, double maxSize)
+void StrokeInput::setBrushFromFile(const QString &path, double minSize, double maxSize)
 {
     QFile file(brushPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -115,7 +152,7 @@ void PaintCanvas::setBrushFromFile(QString path, double minSize, double maxSize)
         m_ruler->setThickness(0);
 }
 
-void PaintCanvas::setBrushSize(double brushSize)
+void StrokeInput::setBrushSize(double brushSize)
 {
     m_brushSize = brushSize;
     if (m_eraser) {
@@ -125,13 +162,13 @@ void PaintCanvas::setBrushSize(double brushSize)
         if (m_ruler)
             m_ruler->setThickness(0);
     }
-    closeDrawingLayer();
+    m_host.closeDrawingLayer();
 }
 
 // The ruler keeps the eraser's circle off its edge, and the mask is the
 // eraser's soft round dab: opaque within an eighth of the side from the
 // centre, fading linearly to nothing at the edge.
-void PaintCanvas::applyEraserSize()
+void StrokeInput::applyEraserSize()
 {
     if (m_ruler)
         m_ruler->setThickness(m_brushSize);
@@ -162,22 +199,14 @@ void PaintCanvas::applyEraserSize()
     }
 }
 
-void PaintCanvas::setColor(QColor color)
+void StrokeInput::setColor(const QColor &color)
 {
-    if (color == m_color)
-        return;
-    closeDrawingLayer();
     m_color = color;
-    if (m_selectionMode) {
-        m_selectionMode = false;
-        dropSelection();
-        emit selectionModeChanged(false);
-    }
     // The alpha is applied when the stroke is shown and committed.
     m_engine->setBrushColor(color);
 }
 
-QPointF PaintCanvas::rulerSnapped(QPointF pos, bool snap) const
+QPointF StrokeInput::rulerSnapped(QPointF pos, bool snap) const
 {
     if (m_eraser || !snap || !m_ruler || !m_ruler->rulerEnabled())
         return pos;
@@ -187,35 +216,32 @@ QPointF PaintCanvas::rulerSnapped(QPointF pos, bool snap) const
 // ---------------------------------------------------------------------------
 // Mouse
 
-void PaintCanvas::mousePressEvent(QMouseEvent *event)
+void StrokeInput::mousePress(QPointF at, Qt::MouseButton button)
 {
-    forceActiveFocus();
-    event->accept();
-    const QPointF at = event->localPos();
     const QPoint pos = at.toPoint();
 
-    if (event->button() == Qt::RightButton && !m_selectionMode) {
+    if (button == Qt::RightButton && !m_host.selectionMode()) {
         emit touchHold(QPointF(pos));
         return;
     }
-    if (event->button() != Qt::LeftButton)
+    if (button != Qt::LeftButton)
         return;
     if (isTool(m_activeTool, "color_picker")) {
-        pickColor(pos);
+        m_host.pickColor(pos);
         return;
     }
     if (isTool(m_activeTool, "fill")) {
-        fillAt(pos);
+        m_host.fillAt(pos);
         return;
     }
-    if (m_selectionMode)
+    if (m_host.selectionMode())
         return;
 
     // A stroke whose release never came is kept, not dropped.
     if (!m_strokeImage.isNull())
         endMouseStroke(m_lastPoint, false);
 
-    m_strokeImage = QImage(canvasSize(), QImage::Format_ARGB32_Premultiplied);
+    m_strokeImage = QImage(m_host.canvasSize(), QImage::Format_ARGB32_Premultiplied);
     m_strokeImage.fill(Qt::transparent);
     m_lastPoint = pos;
     m_pressed = true;
@@ -229,7 +255,7 @@ void PaintCanvas::mousePressEvent(QMouseEvent *event)
     }
 
     if (isTool(m_activeTool, "shape")) {
-        snapToAnchor(m_lastPoint);
+        m_figures.snapToAnchor(m_lastPoint);
     } else if (m_eraser) {
         stampEraser(pos, m_strokeImage, m_dirtyRect, m_lastPoint);
     } else {
@@ -240,19 +266,17 @@ void PaintCanvas::mousePressEvent(QMouseEvent *event)
         changed |= m_engine->strokeTo(from.x() + 1, from.y() + 1);
         m_engine->renderRect(m_strokeImage, changed);
         m_dirtyRect |= changed;
-        update(changed);
+        m_host.repaint(changed);
     }
 }
 
-void PaintCanvas::mouseMoveEvent(QMouseEvent *event)
+void StrokeInput::mouseMove(QPointF at, Qt::MouseButtons buttons)
 {
-    event->accept();
-    if (m_selectionMode || !(event->buttons() & Qt::LeftButton) || !m_pressed || m_strokeImage.isNull())
+    if (m_host.selectionMode() || !(buttons & Qt::LeftButton) || !m_pressed || m_strokeImage.isNull())
         return;
-    const QPointF at = event->localPos();
     const QPoint pos = at.toPoint();
     if (isTool(m_activeTool, "shape")) {
-        previewShape(pos, m_strokeImage, m_lastPoint);
+        m_figures.previewShape(pos, m_strokeImage, m_lastPoint, m_color);
     } else if (m_eraser) {
         eraseLine(pos, m_strokeImage, m_dirtyRect, m_lastPoint);
     } else {
@@ -261,36 +285,35 @@ void PaintCanvas::mouseMoveEvent(QMouseEvent *event)
         const QRect changed = m_engine->strokeTo(to.x(), to.y());
         m_engine->renderRect(m_strokeImage, changed);
         m_dirtyRect |= changed;
-        update(changed);
+        m_host.repaint(changed);
     }
 }
 
-void PaintCanvas::mouseReleaseEvent(QMouseEvent *event)
+void StrokeInput::mouseRelease(QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !m_pressed || m_strokeImage.isNull())
+    if (button != Qt::LeftButton || !m_pressed || m_strokeImage.isNull())
         return;
-    if (m_selectionMode && (event->buttons() & Qt::LeftButton))
+    if (m_host.selectionMode() && (buttons & Qt::LeftButton))
         return;
-    endMouseStroke(event->localPos().toPoint(), true);
+    endMouseStroke(at.toPoint(), true);
 }
 
 // The press went elsewhere before its release (a popup, a window change):
 // what was drawn stays, a figure without its end point is dropped.
-void PaintCanvas::mouseUngrabEvent()
+void StrokeInput::mouseUngrab()
 {
     if (!m_strokeImage.isNull())
         endMouseStroke(m_lastPoint, false);
 }
 
-void PaintCanvas::endMouseStroke(QPoint pos, bool finished)
+void StrokeInput::endMouseStroke(QPoint pos, bool finished)
 {
     m_pressed = false;
     if (isTool(m_activeTool, "shape")) {
         if (finished)
-            finishShape(pos, m_lastPoint);
+            m_figures.finishShape(pos, m_lastPoint, m_color);
         else
-            update();
+            m_host.repaint();
     } else {
         // The stroke picture followed every step; the surface is wiped for the next one.
         if (!m_eraser)
@@ -301,20 +324,20 @@ void PaintCanvas::endMouseStroke(QPoint pos, bool finished)
     m_strokeImage = QImage();
     m_dirtyRect = QRect();
     if (m_touchContexts.isEmpty())
-        m_figureAnchors.clear();
+        m_figures.clearAnchors();
 }
 
 // ---------------------------------------------------------------------------
 // Touch: every finger has its own stroke context, engine and hold timer.
 
-void PaintCanvas::touchEvent(QTouchEvent *event)
+void StrokeInput::touchEvent(QTouchEvent *event)
 {
     if (event->type() == QEvent::TouchCancel) {
         endAllTouchStrokes();
         return;
     }
     const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
-    if (m_selectionMode) {
+    if (m_host.selectionMode()) {
         // Fingers that were drawing when selection mode came on still end their strokes.
         for (const QTouchEvent::TouchPoint &point : points) {
             if (point.state() == Qt::TouchPointReleased && m_touchContexts.contains(point.id()))
@@ -342,33 +365,28 @@ void PaintCanvas::touchEvent(QTouchEvent *event)
     // A mouse stroke in progress keeps the stroke pictures shown.
     if (m_pressed && m_touchContexts.isEmpty() && m_strokeImage.isNull()) {
         m_pressed = false;
-        m_figureAnchors.clear();
+        m_figures.clearAnchors();
     }
 }
 
-void PaintCanvas::touchUngrabEvent()
-{
-    endAllTouchStrokes();
-}
-
-void PaintCanvas::endAllTouchStrokes()
+void StrokeInput::endAllTouchStrokes()
 {
     const QList<int> ids = m_touchContexts.keys();
     for (int id : ids)
         endTouchStroke(id, QPointF(), true);
     if (m_pressed && m_strokeImage.isNull()) {
         m_pressed = false;
-        m_figureAnchors.clear();
+        m_figures.clearAnchors();
     }
 }
 
-void PaintCanvas::touchPressed(int id, QPointF pos)
+void StrokeInput::touchPressed(int id, QPointF pos)
 {
     // A finger whose release never came keeps what it drew.
     if (m_touchContexts.contains(id))
         endTouchStroke(id, pos, true);
 
-    auto context = QSharedPointer<TouchStrokeContext>::create(canvasSize());
+    auto context = QSharedPointer<TouchStrokeContext>::create(m_host.canvasSize());
     if (!m_brushData.isEmpty())
         context->engine->loadBrush(m_brushData);
     context->engine->setBrushValue(MPHandler::RadiusLogarithmic, m_engine->getBrushValue(MPHandler::RadiusLogarithmic));
@@ -391,16 +409,16 @@ void PaintCanvas::touchPressed(int id, QPointF pos)
     context->startPoint = context->point;
 
     if (isTool(m_activeTool, "color_picker")) {
-        pickColor(context->point);
+        m_host.pickColor(context->point);
         return;
     }
     if (isTool(m_activeTool, "fill")) {
-        fillAt(context->point);
+        m_host.fillAt(context->point);
         return;
     }
     context->holdTimer.start();
     if (isTool(m_activeTool, "shape")) {
-        snapToAnchor(context->point);
+        m_figures.snapToAnchor(context->point);
     } else if (!m_eraser) {
         if (m_ruler && m_ruler->rulerEnabled()) {
             context->rulerSnap = m_ruler->isNear(context->point);
@@ -411,7 +429,7 @@ void PaintCanvas::touchPressed(int id, QPointF pos)
     }
 }
 
-void PaintCanvas::touchMoved(int id, QPointF pos)
+void StrokeInput::touchMoved(int id, QPointF pos)
 {
     if (isTool(m_activeTool, "fill") || isTool(m_activeTool, "color_picker"))
         return;
@@ -426,7 +444,7 @@ void PaintCanvas::touchMoved(int id, QPointF pos)
     m_pressed = true;
     const QPoint at = pos.toPoint();
     if (isTool(m_activeTool, "shape")) {
-        previewShape(at, context->image, context->point);
+        m_figures.previewShape(at, context->image, context->point, m_color);
     } else if (m_eraser) {
         eraseLine(at, context->image, context->dirtyRect, context->point);
     } else {
@@ -434,11 +452,11 @@ void PaintCanvas::touchMoved(int id, QPointF pos)
         const QRect changed = context->engine->strokeTo(to.x(), to.y());
         context->engine->renderRect(context->image, changed);
         context->dirtyRect |= changed;
-        update(changed);
+        m_host.repaint(changed);
     }
 }
 
-void PaintCanvas::endTouchStroke(int id, QPointF pos, bool cancelled)
+void StrokeInput::endTouchStroke(int id, QPointF pos, bool cancelled)
 {
     const QSharedPointer<TouchStrokeContext> context = m_touchContexts.value(id);
     if (!context)
@@ -455,15 +473,15 @@ void PaintCanvas::endTouchStroke(int id, QPointF pos, bool cancelled)
                 changed |= context->engine->strokeTo(at.x() + 1, at.y() + 1);
                 context->engine->renderRect(context->image, changed);
                 context->dirtyRect |= changed;
-                update(changed);
+                m_host.repaint(changed);
             }
         }
         context->holdTimer.stop();
         if (shape) {
             if (!context->held && !cancelled)
-                finishShape(pos.toPoint(), context->point);
+                m_figures.finishShape(pos.toPoint(), context->point, m_color);
             else
-                update();
+                m_host.repaint();
         } else {
             commitStrokeIn(context->image, nullptr, context->dirtyRect);
         }
@@ -475,7 +493,7 @@ void PaintCanvas::endTouchStroke(int id, QPointF pos, bool cancelled)
 // ---------------------------------------------------------------------------
 // Eraser
 
-void PaintCanvas::stampEraser(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
+void StrokeInput::stampEraser(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
 {
     last = pos;
     if (m_eraserMask.isNull() || stroke.isNull())
@@ -506,10 +524,10 @@ void PaintCanvas::stampEraser(QPoint pos, QImage &stroke, QRect &dirty, QPoint &
         }
     }
     dirty |= r.normalized();
-    update(r);
+    m_host.repaint(r);
 }
 
-void PaintCanvas::eraseLine(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
+void StrokeInput::eraseLine(QPoint pos, QImage &stroke, QRect &dirty, QPoint &last)
 {
     const QPointF from(last);
     const QPointF to(pos);
@@ -525,7 +543,7 @@ void PaintCanvas::eraseLine(QPoint pos, QImage &stroke, QRect &dirty, QPoint &la
 
 // Erases the stroke's pixels from one layer: the canvas is mapped onto the
 // picture through the inverse of the layer's placement.
-bool PaintCanvas::eraseLayer(ImageLayer *layer, const QImage &stroke, const QRect &area)
+bool StrokeInput::eraseLayer(ImageLayer *layer, const QImage &stroke, const QRect &area)
 {
     if (layer->type() == ImageLayer::ImageLayerGallery)
         return false; // a library picture cannot be erased
@@ -559,18 +577,18 @@ bool PaintCanvas::eraseLayer(ImageLayer *layer, const QImage &stroke, const QRec
 // ---------------------------------------------------------------------------
 // Commit
 
-void PaintCanvas::commitStroke(QImage stroke, QPointer<ImageLayer> target)
+void StrokeInput::commitStroke(const QImage &stroke, QPointer<ImageLayer> target)
 {
     commitStrokeIn(stroke, target, stroke.rect());
 }
 
-void PaintCanvas::commitStrokeIn(const QImage &stroke, QPointer<ImageLayer> target, const QRect &area)
+void StrokeInput::commitStrokeIn(const QImage &stroke, QPointer<ImageLayer> target, const QRect &area)
 {
     const QRect bounds = opaqueBoundsIn(stroke, area);
     if (m_eraser) {
         bool erased = false;
         if (!bounds.isEmpty()) {
-            const LayerList layers = m_layers;
+            const LayerList layers = m_host.layers();
             for (const QPointer<ImageLayer> &layer : layers) {
                 if (layer && layer->boundingRect().intersects(bounds))
                     erased |= eraseLayer(layer, stroke, bounds);
@@ -586,9 +604,10 @@ void PaintCanvas::commitStrokeIn(const QImage &stroke, QPointer<ImageLayer> targ
             return;
         ImageLayer *receiver = target.data();
         if (!receiver) {
-            if (m_layers.isEmpty() || !m_layers.last() || m_layers.last()->isFinished())
+            const LayerList &layers = m_host.layers();
+            if (layers.isEmpty() || !layers.last() || layers.last()->isFinished())
                 addDrawingLayer();
-            receiver = m_layers.last();
+            receiver = m_host.layers().last();
         }
         {
             QPainter painter(&receiver->image());
@@ -597,9 +616,9 @@ void PaintCanvas::commitStrokeIn(const QImage &stroke, QPointer<ImageLayer> targ
         }
         // A compass arc committed while the figure tool is chosen closes its layer at once.
         if (isTool(m_activeTool, "shape"))
-            closeDrawingLayer();
+            m_host.closeDrawingLayer();
         receiver->renewId();
     }
-    m_history.addState(m_layers);
-    update();
+    m_host.history().addState(m_host.layers());
+    m_host.repaint();
 }
