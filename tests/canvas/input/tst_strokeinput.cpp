@@ -1,0 +1,126 @@
+// The stroke input on its own, over a plain host: strokes land in the
+// host's layers with one undo state, the eraser takes pixels away, and the
+// presses of the tools that take the pointer go to them instead of the brush.
+
+#include "canvas/input/strokeinput.h"
+#include "canvas/layers/shapelayer.h"
+#include "canvas/tools/figuretool.h"
+#include "tests/canvas/common/fakecanvashost.h"
+#include "tests/canvas/strokes/strokefixture.h"
+
+#include <QtTest>
+
+class TestStrokeInput : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void drag(StrokeInput &input, QPointF from, QPointF to)
+    {
+        input.mousePress(from, Qt::LeftButton);
+        input.mouseMove((from + to) / 2, Qt::LeftButton);
+        input.mouseMove(to, Qt::LeftButton);
+        input.mouseRelease(to, Qt::LeftButton, Qt::NoButton);
+    }
+
+private slots:
+    void strokeLandsInAnOpenLayer()
+    {
+        FakeCanvasHost host;
+        FigureTool figures(host);
+        StrokeInput input(host, figures);
+        input.setSurfaceSize(host.canvasSize());
+        input.setBrushFromFile(testBrushPath(), 5, 5);
+
+        drag(input, QPointF(50, 50), QPointF(150, 50));
+        QVERIFY(!input.pressed());
+        QCOMPARE(host.layers().size(), 1);
+        QVERIFY(!host.layers().first()->isFinished());
+        QVERIFY(alphaAt(host.layers().first(), QPoint(100, 50)) > 200);
+        QCOMPARE(alphaAt(host.layers().first(), QPoint(100, 150)), 0);
+        QVERIFY(host.history().canUndo());
+        QVERIFY(!host.repaints.isEmpty());
+
+        // The next stroke goes into the same open layer.
+        drag(input, QPointF(50, 150), QPointF(150, 150));
+        QCOMPARE(host.layers().size(), 1);
+        QVERIFY(alphaAt(host.layers().first(), QPoint(100, 150)) > 200);
+    }
+
+    void selectionModeDrawsNothing()
+    {
+        FakeCanvasHost host;
+        host.inSelectionMode = true;
+        FigureTool figures(host);
+        StrokeInput input(host, figures);
+        input.setSurfaceSize(host.canvasSize());
+        input.setBrushFromFile(testBrushPath(), 5, 5);
+
+        drag(input, QPointF(50, 50), QPointF(150, 50));
+        QVERIFY(host.layers().isEmpty());
+        QVERIFY(!host.history().canUndo());
+    }
+
+    void pointerToolsTakeThePress_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("fill");
+        QTest::newRow("fill") << "fill" << true;
+        QTest::newRow("colour picker") << "color_picker" << false;
+    }
+
+    void pointerToolsTakeThePress()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, fill);
+        FakeCanvasHost host;
+        FigureTool figures(host);
+        StrokeInput input(host, figures);
+        input.setSurfaceSize(host.canvasSize());
+        input.setActiveTool(tool);
+
+        drag(input, QPointF(60, 70), QPointF(160, 70));
+        QCOMPARE(fill ? host.fills : host.picks, QList<QPoint>{QPoint(60, 70)});
+        QVERIFY((fill ? host.picks : host.fills).isEmpty());
+        QVERIFY(host.layers().isEmpty());
+        QVERIFY(!host.history().canUndo());
+    }
+
+    void eraserTakesPixelsAway()
+    {
+        FakeCanvasHost host;
+        auto *layer = new ImageLayer(filled(400, 300, Qt::red));
+        host.layers().append(layer);
+        FigureTool figures(host);
+        StrokeInput input(host, figures);
+        input.setActiveTool(QStringLiteral("eraser"));
+        input.setBrushSize(40);
+        QVERIFY(input.eraser());
+
+        drag(input, QPointF(100, 100), QPointF(300, 100));
+        QCOMPARE(host.layers().size(), 1);
+        QCOMPARE(alphaAt(layer, QPoint(200, 100)), 0);
+        QCOMPARE(alphaAt(layer, QPoint(200, 250)), 255);
+        QVERIFY(host.history().canUndo());
+    }
+
+    void figureToolFinishesTheDrag()
+    {
+        FakeCanvasHost host;
+        FigureTool figures(host);
+        figures.setSelectedShape(QStringLiteral("qrc:/figures/line.svg"));
+        QCOMPARE(figures.selectedShape(), QStringLiteral("line"));
+        StrokeInput input(host, figures);
+        input.setActiveTool(QStringLiteral("shape"));
+        input.setColor(Qt::blue);
+
+        drag(input, QPointF(50, 50), QPointF(250, 200));
+        QCOMPARE(host.layers().size(), 1);
+        QCOMPARE(host.layers().first()->type(), int(ImageLayer::ImageLayerShape));
+        QCOMPARE(static_cast<ShapeLayer *>(host.layers().first().data())->name(), QStringLiteral("line"));
+        QVERIFY(host.history().canUndo());
+    }
+};
+
+QTEST_MAIN(TestStrokeInput)
+#include "tst_strokeinput.moc"
