@@ -5,7 +5,7 @@
 #include "canvas/input/strokeinput.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/tools/figuretool.h"
-#include "tests/canvas/common/fakecanvashost.h"
+#include "tests/common/fakecanvashost.h"
 #include "tests/canvas/strokes/strokefixture.h"
 
 #include <QtTest>

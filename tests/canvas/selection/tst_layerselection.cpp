@@ -3,7 +3,7 @@
 // deletion of the selected layers.
 
 #include "canvas/selection/layerselection.h"
-#include "tests/canvas/common/fakecanvashost.h"
+#include "tests/common/fakecanvashost.h"
 #include "tests/canvas/selection/selectionfixture.h"
 
 #include <QSignalSpy>
