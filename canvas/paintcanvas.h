@@ -79,7 +79,7 @@ public:
     QList<QPointer<ImageLayer>> &layers() override { return m_layers; }
     QUrl backgroundImage() const { return m_backgroundUrl; }
 
-    // Shared by the tools.
+    // Shared by the collaborators (the CanvasHost side).
     void closeDrawingLayer() override;
     void updateSelection() { m_selection.update(); }
     QPointer<ImageLayer> createLayerLike(QPointer<ImageLayer> layer);
@@ -205,7 +205,8 @@ private:
     // Drops the selection and deletes every layer of the slide on show.
     void discardLayers();
 
-    // The history comes first: the collaborators record into it.
+    // The collaborators hold the canvas as their host; the figure tool comes
+    // before the stroke input, which hands it the figure tool's presses.
     ActionHistory m_history;
     FigureTool m_figures;
     StrokeInput m_strokes;
