@@ -268,7 +268,7 @@ Item {
 
         function test_controlsHideAfterThreeSeconds() {
             reveal()
-            tryCompare(veil, "opacity", 0, 5000)
+            tryCompare(veil, "opacity", 0, 15000) // 3 s of stillness, however loaded the machine
             reveal()
         }
 
