@@ -1,5 +1,7 @@
 #include "testmaker/app/qmlregistration.h"
 
+#include "testmaker/app/lirrafileurl.h"
+
 #include "testmaker/pages/lirracustomtest.h"
 #include "testmaker/pages/lirraemptytest.h"
 #include "testmaker/pages/lirramainpage.h"
@@ -27,6 +29,9 @@ void registerQmlTypes()
     qmlRegisterType<LirraTextTest>(uri, 1, 0, "TextTest");
     qmlRegisterType<LirraEmptyTest>(uri, 1, 0, "EmptyTest");
     // The colour wheel joins the module with the picture library's screens.
+    qmlRegisterSingletonType<LirraFileUrl>(uri, 1, 0, "FileUrl", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        return new LirraFileUrl;
+    });
 }
 
 void setContextProperties(QQmlContext *context, const ContextObjects &objects)

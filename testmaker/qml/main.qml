@@ -5,6 +5,7 @@ import LirraTest 1.0
 import "scale.js" as Scale
 import "dialogs"
 import "controls"
+import "menu"
 
 ApplicationWindow {
     id: lirraMainWindow
@@ -25,9 +26,12 @@ ApplicationWindow {
         }
     }
 
-    // The content page, the result page, the menus, the tool dialogs, the
-    // picture viewer and the video player are stacked here, bottom first,
-    // as their screens are built.
+    LirraContentPage {
+        id: lirraContentPage
+        objectName: "contentPage"
+        anchors.fill: parent
+        customTest: pageModel.currentTest
+    }
 
     Text {
         id: pageCounter
@@ -43,12 +47,21 @@ ApplicationWindow {
                  : (pageModel.currentTestIndex + 2) + "/" + (pageModel.countPages + 1))
     }
 
-    // Stand-in for the page list panel: what the shell asks of it.
+    LirraBottomMenu {
+        id: lirraBottomMenu
+        objectName: "bottomMenu"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: getScaledValue(40)
+    }
+
+    // Stand-in for the page list panel: what the shell and the menus ask of it.
     Item {
         id: lirraLeftMenu
         property bool isShow: false
         property bool closeAfterSave: false
         property bool updateAfterSave: false
+        readonly property int count: pageModel.countPages
         signal fileSaved()
         function save() {
             if (closeAfterSave)
@@ -56,6 +69,36 @@ ApplicationWindow {
             if (updateAfterSave)
                 fileSaved()
         }
+        function printPages(startPage) {
+            pageModel.print()
+            lirraLoader.visible = false
+            pageModel.currentTestIndex = startPage
+        }
+        Connections {
+            target: lirraBottomMenu
+            function onAddPage() { pageModel.append() }
+            function onHome() { pageModel.currentTestIndex = -1 }
+            function onNext() { pageModel.nextPage() }
+            function onPrev() { pageModel.prevPage() }
+        }
+    }
+
+    RightMenu {
+        id: lirraRightMenu
+        objectName: "rightMenu"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: getScaledValue(20)
+        width: getScaledValue(78)
+        visible: !pageModel.player || pageModel.editable
+    }
+
+    BackgroundSelector {
+        id: lirraBackgroundDialog
+        objectName: "backgroundDialog"
+        onBackgroundColorChanged: if (pageModel.currentTest) pageModel.currentTest.backgroundColor = backgroundColor
+        onBackgroundTypeChanged: if (pageModel.currentTest) pageModel.currentTest.background = String(backgroundType)
     }
 
     LirraVideoPlayer {
