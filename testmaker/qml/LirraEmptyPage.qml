@@ -21,7 +21,10 @@ Item {
 
     Connections {
         target: emptyPage.currentTest
-        function onCountChanged() { blocks.positionViewAtEnd() }
+        function onCountChanged() {
+            emptyPage.updateContains()
+            blocks.positionViewAtEnd()
+        }
     }
 
     ListView {

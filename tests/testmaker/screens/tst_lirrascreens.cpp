@@ -72,6 +72,11 @@ public:
         QDir().mkpath(QFileInfo(path).absolutePath());
         return testsupport::makeWav(path);
     }
+    Q_INVOKABLE bool writeFileOfSize(const QString &path, qint64 size) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(size);
+    }
     // Saves the test's description and reads it back into the model.
     Q_INVOKABLE bool saveAndReload()
     {
