@@ -23,14 +23,15 @@ Row {
     readonly property bool soundAvailable: pageModel.player && hasSound && !resultShown
     readonly property bool titlePage: pageModel.currentTestIndex === -1
     readonly property bool lastPage: pageModel.currentTestIndex === count - 1
-    property alias audio: audio
+    // The page's sound; anything with play(), stop() and position will do.
+    property var soundPlayer: audio
 
     signal addPage()
     signal home()
     signal next()
     signal prev()
 
-    function stopAudio() { audio.stop() }
+    function stopAudio() { soundPlayer.stop() }
     function closeDialogs() {
         if (typeof lirraColorWheelDialog !== "undefined" && lirraColorWheelDialog && lirraColorWheelDialog.visible)
             lirraColorWheelDialog.close()
@@ -45,11 +46,10 @@ Row {
         id: audio
         source: menu.hasSound ? FileUrl.fromLocalFile(menu.customTest.sound) : ""
     }
-    onSoundAvailableChanged: if (!soundAvailable) audio.stop()
+    onSoundAvailableChanged: if (!soundAvailable) stopAudio()
     Connections {
         target: pageModel
-        function onCurrentTestChanged() { audio.stop() }
-        function onCurrentTestIndexChanged() { audio.stop() }
+        function onCurrentTestChanged() { menu.stopAudio() }
     }
 
     Row {
@@ -102,10 +102,10 @@ Row {
             text: qsTr("Sound")
             source: "qrc:/icons/btn_active_sound.svg"
             onClicked: {
-                if (audio.position > 0)
-                    audio.stop()
+                if (menu.soundPlayer.position > 0)
+                    menu.soundPlayer.stop()
                 else
-                    audio.play()
+                    menu.soundPlayer.play()
             }
         }
         LirraRoundButton {

@@ -24,7 +24,8 @@ LirraRoundButton {
 
     function startAnimation() {
         startedAnimation()
-        d.shown = button.opacity <= 0
+        // The intent, not the opacity: a toggle during a running fade reverses it.
+        d.shown = !d.shown
         if (delay > 0) {
             delayTimer.interval = delay
             delayTimer.restart()

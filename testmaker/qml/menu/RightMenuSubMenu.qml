@@ -20,7 +20,8 @@ LirraRoundButton {
 
     function startAnimation() {
         startedAnimation()
-        d.shown = button.opacity <= 0
+        // The intent, not the opacity: a toggle during a running fade reverses it.
+        d.shown = !d.shown
         motion.restart()
     }
 

@@ -93,7 +93,6 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
     QApplication app(argc, argv);
     Setup setup;
     return quick_test_main_with_setup(argc, argv, "tst_lirrascreens", QUICK_TEST_SOURCE_DIR, &setup);
