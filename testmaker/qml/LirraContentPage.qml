@@ -197,25 +197,29 @@ LirraMainConten {
                         { label: qsTr("Text answer"), icon: "qrc:/icons/btn_tooltip_text.svg", kind: TestType.Text },
                         { label: qsTr("Remove"), icon: "qrc:/icons/btn_delete_layer.svg", kind: -1 }
                     ]
-                    Row {
+                    Item {
                         objectName: "kindEntry" + index
-                        spacing: getScaledValue(10)
-                        Image {
-                            width: getScaledValue(32)
-                            height: width
-                            source: modelData.icon
-                            sourceSize.width: width
-                            sourceSize.height: height
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.label
-                            font.family: "Calibri"
-                            font.pointSize: 14
+                        width: entryRow.width
+                        height: entryRow.height
+                        Row {
+                            id: entryRow
+                            spacing: getScaledValue(10)
+                            Image {
+                                width: getScaledValue(32)
+                                height: width
+                                source: modelData.icon
+                                sourceSize.width: width
+                                sourceSize.height: height
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.label
+                                font.family: "Calibri"
+                                font.pointSize: 14
+                            }
                         }
                         MouseArea {
-                            width: parent.width
-                            height: parent.height
+                            anchors.fill: parent
                             onClicked: {
                                 kindMenu.close()
                                 if (modelData.kind === -1)

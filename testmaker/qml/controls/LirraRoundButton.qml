@@ -39,11 +39,11 @@ Item {
     Text {
         id: caption
         anchors.top: button.bottom
-        anchors.topMargin: getScaledValue(4)
+        anchors.topMargin: getScaledValue(5)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         font.family: "Calibri"
-        font.pointSize: 10.5
+        font.pointSize: 10
         opacity: button.opacity
     }
 }

@@ -383,6 +383,7 @@ FocusScope {
             }
             Rectangle {
                 anchors.fill: parent
+                anchors.margins: -4
                 radius: width / 2
                 color: "transparent"
                 border.width: 3
@@ -430,6 +431,7 @@ FocusScope {
                 onClicked: menu.changeType(modelData.kind)
                 Rectangle {
                     anchors.fill: parent
+                    anchors.margins: -4
                     radius: width / 2
                     color: "transparent"
                     border.width: 3
