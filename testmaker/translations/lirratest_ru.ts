@@ -51,6 +51,143 @@ Please, open editor and fill all fields</source>
     </message>
 </context>
 <context>
+    <name>BackgroundSelector</name>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+</context>
+<context>
+    <name>LirraBottomMenu</name>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+</context>
+<context>
+    <name>LirraContentPage</name>
+    <message>
+        <source>Multi answer</source>
+        <translation>Несколько ответов</translation>
+    </message>
+    <message>
+        <source>Single answer</source>
+        <translation>Один ответ</translation>
+    </message>
+    <message>
+        <source>Text answer</source>
+        <translation>Ответ текстом</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>LirraEmptyTestDelegate</name>
+    <message>
+        <source>Type here your text...</source>
+        <translation>Введите текст...</translation>
+    </message>
+</context>
+<context>
+    <name>LirraMainConten</name>
+    <message>
+        <source>Open the sound</source>
+        <translation>Открыть звук</translation>
+    </message>
+    <message>
+        <source>All files (*.m4a | *.mp3 | *.m4b | *.m4p | *.caf | *.wav | *.amr)</source>
+        <translation>Все файлы (*.m4a | *.mp3 | *.m4b | *.m4p | *.caf | *.wav | *.amr)</translation>
+    </message>
+</context>
+<context>
+    <name>LirraMainPage</name>
+    <message>
+        <source>Type a title here ...</source>
+        <translation>Введите название теста ...</translation>
+    </message>
+    <message>
+        <source>Type a description here ...</source>
+        <translation>Введите описание теста ...</translation>
+    </message>
+</context>
+<context>
+    <name>RightMenu</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Библиотека</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Тест</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Клавиатура</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Один<byte value="xd"/>
+ответ</translation>
+    </message>
+    <message>
+        <source>Multy</source>
+        <translation>Несколько<byte value="xd"/>
+ответов</translation>
+    </message>
+    <message>
+        <source>Text<byte value="xd"/>
+test</source>
+        <translation>Ответ<byte value="xd"/>
+текстом</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <location filename="../qml/main.qml" line="40"/>
