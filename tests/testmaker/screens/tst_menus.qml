@@ -8,7 +8,7 @@ import "qrc:/qml/menu"
 Item {
     id: root
     width: 1280
-    height: 900
+    height: 1080
 
     function getScaledValue(v) { return Math.round(v) }
 
@@ -31,6 +31,25 @@ Item {
         id: lirraNotReadyDialog
         property int opened: 0
         function open() { ++opened }
+    }
+    Item {
+        id: lirraClearPageDialog
+        property int asked: 0
+        signal accepted()
+        signal declined()
+        function open() { ++asked }
+    }
+    Item {
+        id: lirraBackgroundDialog
+        width: 700
+        height: 258
+        property int shown: 0
+        function show() { ++shown }
+        function close() {}
+    }
+    Item {
+        id: lirraKeyboard
+        property bool enable: false
     }
     Item {
         id: lirraLeftMenu
@@ -85,6 +104,9 @@ Item {
                 rightMenu.showMenu()
                 rightMenu.state = "lock"
             }
+            // The column has slid in before anything is clicked.
+            tryCompare(findChild(rightMenu, "clearButton").button, "opacity", 1)
+            tryCompare(findChild(rightMenu, "settingsButton").button, "opacity", 1)
         }
 
         function makePage(kind) {
@@ -308,6 +330,47 @@ Item {
             compare(fakeSound.position, 0)
             lirraResultPage.visible = false
             pageModel.player = false
+        }
+
+        function test_clear_asks_and_yes_clears_the_page() {
+            var page = makePage(TestType.Single)
+            fillChoice(page)
+            mouseClick(button("clearButton"))
+            compare(lirraClearPageDialog.asked, 1)
+            lirraClearPageDialog.declined()
+            compare(pageModel.currentTest.type(), TestType.Single)
+            verify(pageModel.currentTest.filled())
+            mouseClick(button("clearButton"))
+            lirraClearPageDialog.accepted()
+            compare(pageModel.currentTest.type(), TestType.Empty)
+            compare(pageModel.currentTestIndex, 0)
+            // A Yes given to a later question does not clear the page again.
+            pageModel.changeTestType(0, TestType.Single)
+            fillChoice(pageModel.currentTest)
+            lirraClearPageDialog.accepted()
+            compare(pageModel.currentTest.type(), TestType.Single)
+        }
+
+        function test_background_dialog_opens_left_of_its_button() {
+            var bg = button("backgroundButton")
+            mouseClick(bg)
+            compare(lirraBackgroundDialog.shown, 1)
+            var p = bg.mapToItem(lirraContentPage, 0, 0)
+            compare(lirraBackgroundDialog.x, p.x - 700 - 20)
+            compare(lirraBackgroundDialog.y, p.y + bg.height / 2)
+        }
+
+        function test_keyboard_item_switches_the_panel() {
+            mouseClick(button("settingsButton"))
+            tryCompare(button("settingsMenu"), "showed", true)
+            var keyboard = button("keyboardItem")
+            tryCompare(keyboard.button, "opacity", 1)
+            mouseClick(keyboard)
+            verify(lirraKeyboard.enable)
+            mouseClick(keyboard)
+            verify(!lirraKeyboard.enable)
+            mouseClick(button("settingsButton"))
+            verify(!button("settingsMenu").showed)
         }
 
         function test_quick_buttons_follow_the_page() {
