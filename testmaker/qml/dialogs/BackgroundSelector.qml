@@ -15,6 +15,7 @@ CustomDialog {
     height: getScaledValue(258)
     frame.radius: getScaledValue(30)
     visibleClose: false
+    rightUpCorner.visible: false
     moveIcon.anchors.right: undefined
     moveIcon.anchors.left: selector.left
     moveIcon.anchors.leftMargin: getScaledValue(20)
