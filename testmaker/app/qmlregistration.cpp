@@ -29,9 +29,9 @@ void registerQmlTypes()
     qmlRegisterType<LirraTextTest>(uri, 1, 0, "TextTest");
     qmlRegisterType<LirraEmptyTest>(uri, 1, 0, "EmptyTest");
     // The colour wheel joins the module with the picture library's screens.
-    qmlRegisterSingletonType<LirraFileUrl>(uri, 1, 0, "FileUrl", [](QQmlEngine *, QJSEngine *) -> QObject * {
-        return new LirraFileUrl;
-    });
+    // A plain type rather than a singleton: a singleton's factory would add
+    // function-type symbols to the program's exports.
+    qmlRegisterType<LirraFileUrl>(uri, 1, 0, "FileUrl");
 }
 
 void setContextProperties(QQmlContext *context, const ContextObjects &objects)

@@ -25,6 +25,7 @@ Rectangle {
         id: d
         property int currentType: TestType.Empty
     }
+    FileUrl { id: localFiles }
     onCustomTestChanged: d.currentType = customTest ? customTest.type() : TestType.Empty
 
     function closeTextSettings() {
@@ -34,7 +35,7 @@ Rectangle {
 
     // A chosen sound file: refused when too large, else converted into the page.
     function soundChosen(url) {
-        var path = FileUrl.toLocalFile(url)
+        var path = localFiles.toLocalFile(url)
         if (path.length === 0 || !customTest)
             return
         if (pageModel.checkFileSize(path)) {
@@ -72,7 +73,7 @@ Rectangle {
         visible: frame.pictureBackground
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        source: frame.pictureBackground ? FileUrl.fromLocalFile(frame.backgroundValue) : ""
+        source: frame.pictureBackground ? localFiles.fromLocalFile(frame.backgroundValue) : ""
     }
 
     MouseArea {
@@ -117,7 +118,7 @@ Rectangle {
         selectMultiple: false
         nameFilters: [qsTr("All files (*.m4a | *.mp3 | *.m4b | *.m4p | *.caf | *.wav | *.amr)"),
                       "*.m4a", "*.m4b", "*.m4p", "*.mp3", "Core Audio (*.caf)", "*.wav", "*.amr"]
-        onAccepted: frame.soundChosen(fileUrl)
+        onAccepted: frame.soundChosen(soundDialog.fileUrl)
     }
     onAddSound: soundDialog.open()
 }

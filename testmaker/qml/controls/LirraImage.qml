@@ -19,6 +19,8 @@ FocusScope {
     signal remove()
     signal fullscreenPicture()
 
+    FileUrl { id: localFiles }
+
     // Off after a click until the focus goes elsewhere, so that a click
     // meant for the picture does not start a drag.
     property bool dragSuspended: false
@@ -32,7 +34,7 @@ FocusScope {
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        source: view.visible ? FileUrl.fromLocalFile(view.source[0]) : ""
+        source: view.visible ? localFiles.fromLocalFile(view.source[0]) : ""
     }
 
     LirraRectangle {

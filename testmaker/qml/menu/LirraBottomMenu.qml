@@ -31,6 +31,8 @@ Row {
     signal next()
     signal prev()
 
+    FileUrl { id: localFiles }
+
     function stopAudio() { soundPlayer.stop() }
     function closeDialogs() {
         if (typeof lirraColorWheelDialog !== "undefined" && lirraColorWheelDialog && lirraColorWheelDialog.visible)
@@ -44,7 +46,7 @@ Row {
 
     Audio {
         id: audio
-        source: menu.hasSound ? FileUrl.fromLocalFile(menu.customTest.sound) : ""
+        source: menu.hasSound ? localFiles.fromLocalFile(menu.customTest.sound) : ""
     }
     onSoundAvailableChanged: if (!soundAvailable) stopAudio()
     Connections {

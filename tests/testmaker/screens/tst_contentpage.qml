@@ -12,6 +12,8 @@ Item {
 
     function getScaledValue(v) { return Math.round(v) }
 
+    FileUrl { id: localFiles }
+
     // The main window's questions, counting how often they are asked.
     Item {
         id: lirraChangeTestDialog
@@ -191,7 +193,7 @@ Item {
             var wave = testHelper.tempFolder() + "/звук #1 100%.wav"
             if (!testHelper.writeWave(wave))
                 skip("ffmpeg is not installed")
-            contentPage.soundChosen(FileUrl.fromLocalFile(wave))
+            contentPage.soundChosen(localFiles.fromLocalFile(wave))
             compare(lirraFileSizeDialog.opened, 0)
             verify(page.sound.length > 0)
             verify(testHelper.fileExists(page.sound))
@@ -201,7 +203,7 @@ Item {
             var page = makePage(TestType.Single, false)
             var big = testHelper.tempFolder() + "/big.wav"
             verify(testHelper.writeFileOfSize(big, pageModel.limitSoundSize + 1))
-            contentPage.soundChosen(FileUrl.fromLocalFile(big))
+            contentPage.soundChosen(localFiles.fromLocalFile(big))
             compare(page.sound, "")
             compare(lirraFileSizeDialog.opened, 1)
             contentPage.soundChosen("http://127.0.0.1/sound.wav")
