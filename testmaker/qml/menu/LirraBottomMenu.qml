@@ -46,7 +46,8 @@ Row {
 
     Audio {
         id: audio
-        source: menu.hasSound ? localFiles.fromLocalFile(menu.customTest.sound) : ""
+        // Loaded only where it can be played.
+        source: menu.soundAvailable ? localFiles.fromLocalFile(menu.customTest.sound) : ""
     }
     onSoundAvailableChanged: if (!soundAvailable) stopAudio()
     Connections {
