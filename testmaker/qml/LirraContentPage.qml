@@ -37,7 +37,7 @@ LirraMainConten {
             customTest.picture = []
     }
     function removeVideo() {
-        videoView.visible = false
+        videoView.hide()
         if (customTest)
             customTest.sourceVideo = ""
     }
@@ -72,7 +72,10 @@ LirraMainConten {
     }
 
     onCustomTestChanged: {
-        videoView.visible = !!customTest && customTest.video.length > 0
+        if (!!customTest && customTest.video.length > 0)
+            videoView.show()
+        else
+            videoView.hide()
         containsSome = false
         containsText = false
         formLoader.source = ""
@@ -92,8 +95,7 @@ LirraMainConten {
         if (freePage) {
             pageModel.castToEmptyTest(customTest).appendContent(EmptyType.Video)
         } else {
-            videoView.visible = true
-            videoView.opacity = 1
+            videoView.show()
         }
     }
 
@@ -119,7 +121,7 @@ LirraMainConten {
         onRemove: contentPage.removePicture()
         onVisibleChanged: {
             if (contentPage.customTest && !contentPage.freePage && contentPage.customTest.sourceVideo.length < 3)
-                videoView.visible = false
+                videoView.hide()
         }
     }
 
@@ -127,13 +129,10 @@ LirraMainConten {
         id: videoView
         objectName: "videoView"
         parent: contentPage.header
-        visible: false
+        page: contentPage.customTest
         height: getScaledValue(360)
         width: thumbnail.length > 0 ? getScaledValue(640) : parent.width
         anchors.horizontalCenter: parent.horizontalCenter
-        videoLink: contentPage.customTest ? contentPage.customTest.video : ""
-        thumbnail: contentPage.customTest ? contentPage.customTest.tumbnail : ""
-        sourceLink: contentPage.customTest ? contentPage.customTest.sourceVideo : ""
         textField.height: getScaledValue(42)
         textField.font.pointSize: 18
         onLoadVideo: if (contentPage.customTest) contentPage.customTest.sourceVideo = url

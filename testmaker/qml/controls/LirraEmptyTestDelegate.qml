@@ -13,7 +13,7 @@ FocusScope {
     property alias contentText: textView
     property alias textField: textView
     property string contentVideo: ""
-    property alias visibleVideo: videoView.visible
+    readonly property alias visibleVideo: videoView.visible
     property string thumbnail: ""
     property string sourceVideo: ""
     // Where a dragged block rises to, above the other blocks.
@@ -33,6 +33,10 @@ FocusScope {
         }
     }
     signal moveRequested(int from, int to)
+
+    // The video block shows its link field even before a link is given.
+    onTypeChanged: if (type === EmptyType.Video) videoView.show()
+    Component.onCompleted: if (type === EmptyType.Video) videoView.show()
 
     Item {
         id: body
@@ -77,13 +81,9 @@ FocusScope {
         LirraVideo {
             id: videoView
             objectName: "blockVideo"
-            visible: block.type === EmptyType.Video
             height: getScaledValue(360)
             width: block.thumbnail.length > 0 ? getScaledValue(640) : block.width - getScaledValue(40)
             x: block.thumbnail.length > 0 ? (parent.width - width) / 2 : 0
-            videoLink: block.contentVideo
-            thumbnail: block.thumbnail
-            sourceLink: block.sourceVideo
             textField.height: getScaledValue(42)
             textField.font.pointSize: 18
             activateDrag: !pageModel.player
