@@ -6,6 +6,7 @@
 #include "platform/installerlauncher.h"
 #include "platform/onscreenkeyboard.h"
 #include "platform/programlocator.h"
+#include "platform/screencapture.h"
 
 #include <QHash>
 #include <QPair>
@@ -88,6 +89,20 @@ public:
     ~InstallerLauncherGuard() { setInstallerLauncher(nullptr); }
     InstallerLauncherGuard(const InstallerLauncherGuard &) = delete;
     InstallerLauncherGuard &operator=(const InstallerLauncherGuard &) = delete;
+};
+
+// Fixed capture arguments and audio inputs.
+class FakeScreenCapture : public ScreenCapture {
+public:
+    QStringList video{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=size=64x48:rate=30")};
+    QStringList inputs;
+    QStringList videoInputArguments() const override { return video; }
+    QStringList audioInputs() const override { return inputs; }
+    QStringList audioInputArguments(const QString &device) const override
+    {
+        return {QStringLiteral("-f"), QStringLiteral("fake-audio"), QStringLiteral("-i"), device};
+    }
 };
 
 } // namespace platform

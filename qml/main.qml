@@ -14,6 +14,8 @@ import "palette"
 import "slides"
 import "presentation"
 import "updater"
+import "browser"
+import "camera"
 
 // The main screen: the canvas with every tool window over it, and the
 // program's menus. It lives in the loader screen's window, main_window.
@@ -195,8 +197,11 @@ Item {
         case "btn_compass":
             right_menu.checkLockByTool(compass)
             break
-        // "btn_show_browser", "btn_background" and "btn_show_gallery" open
-        // the screens that are wired here with them.
+        case "btn_show_browser":
+            browser_window.show()
+            break
+        // "btn_background" and "btn_show_gallery" open the screens that are
+        // wired here with them.
         default:
             break
         }
@@ -394,6 +399,8 @@ Item {
         ruler: ruler
         compass: compass
         slidePanel: left_menu
+        mainScreen: main_screen
+        loadingPopup: loading_popup
         paletteShown: palette.isShown
         shapesPanelShown: palette.shapesPanelVisible
         tools.keyboardEnabled: keyboard.appEnabled
@@ -404,7 +411,8 @@ Item {
             history_layout.opacity = state ? 1 : 0
         }
         onRightMenuToolsClicked: main_screen.handleRightMenuTool(button)
-        // cameraClicked() shows the camera window, textClicked() the text window.
+        onCameraClicked: camera_window.show()
+        // textClicked() shows the text window.
         onEraseAllClicked: paint_canvas.clearSlide()
         onShowPalette: main_screen.showPaletteFromMenu(showShapes, showBrushes)
         onSelectColor: palette.setColor(color)
@@ -480,8 +488,17 @@ Item {
         }
     }
 
-    // The background selector, the web browser (browser_window) and the
-    // picture library (image_gallery) go here.
+    // The background selector goes here.
+
+    WebBrowserWindow {
+        id: browser_window
+        objectName: "browser_window"
+        canvas: paint_canvas
+        notification: notification
+        mainWindow: main_window
+    }
+
+    // The picture library (image_gallery) goes here.
 
     LeftMenu {
         id: left_menu
@@ -498,8 +515,13 @@ Item {
         onQuitRequested: Qt.quit()
     }
 
-    // The camera window (camera_window), the text window (text_window) and
-    // the picture-set viewer (gallery_viewer) go here.
+    CameraWindow {
+        id: camera_window
+        objectName: "camera_window"
+        onTakeScreenshot: paint_canvas.addScreenshot(result, Qt.rect(0, 0, 0, 0), Qt.point(0, 0), isMirrored)
+    }
+
+    // The text window (text_window) and the picture-set viewer (gallery_viewer) go here.
 
     Item {
         id: tools_container

@@ -14,7 +14,7 @@ packages=(
   qtmultimedia5-dev qtwebengine5-dev libqt5virtualkeyboard5-dev qtvirtualkeyboard-plugin
   libqt5x11extras5-dev
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
-  qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qtquick-dialogs
+  qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qtquick-dialogs qml-module-qtwebview
   qml-module-qtquick-shapes qml-module-qtgraphicaleffects qml-module-qt-labs-settings
   qml-module-qt-labs-folderlistmodel qml-module-qt-labs-platform
   qml-module-qtquick-virtualkeyboard qml-module-qtmultimedia qml-module-qtwebengine

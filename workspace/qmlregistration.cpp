@@ -1,9 +1,12 @@
 #include "workspace/qmlregistration.h"
 
 #include "canvas/paintcanvas.h"
+#include "update/updater.h"
+#include "workspace/browser/browserfavorites.h"
+#include "workspace/camera/cameramonitor.h"
+#include "workspace/recorder/screenrecorder.h"
 #include "workspace/slides/slidemodel.h"
 #include "workspace/utils/utils.h"
-#include "update/updater.h"
 
 #include <QQmlEngine>
 #include <QQmlContext>
@@ -15,11 +18,17 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
 {
     // Service objects first, in their order, each a child of the engine.
     auto *utils = new Utils(&engine);
+    auto *cameraMonitor = new CameraMonitor(&engine, &engine);
+    auto *browserFavorites = new BrowserFavorites(&engine);
+    auto *screenRecorder = new ScreenRecorder(&engine);
     auto *updater = new Updater(&engine, UpdaterProduct::tavri());
 
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
     context->setContextProperty(QStringLiteral("utils"), utils);
+    context->setContextProperty(QStringLiteral("camMonitor"), cameraMonitor);
+    context->setContextProperty(QStringLiteral("browserFavorites"), browserFavorites);
+    context->setContextProperty(QStringLiteral("screenRecorder"), screenRecorder);
     context->setContextProperty(QStringLiteral("imagesRoot"), values.imagesRoot);
     context->setContextProperty(QStringLiteral("initialFileToOpen"), values.initialFileToOpen);
     context->setContextProperty(QStringLiteral("tmpDir"), values.tmpDir);

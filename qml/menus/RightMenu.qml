@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import "../dialogs"
 import "../kit"
 import "../palette"
+import "../recorder"
 
 // The column of tool buttons on the right edge, with its lock.
 Item {
@@ -26,6 +27,9 @@ Item {
     property var compass: null
     property var slidePanel: null
     property var recorder: typeof screenRecorder !== "undefined" ? screenRecorder : null
+    property var mainScreen: null
+    property var loadingPopup: null
+    property alias recordMenu: record_menu
     property bool paletteShown: false
     property bool shapesPanelShown: false
 
@@ -42,7 +46,7 @@ Item {
     // for its control).
     function slidingButtons() {
         return [palette_button, eraser_params.button_body, pencil_params.button_body, figures_button,
-                instruments.button_body, text_button, null, camera_button, tools_row.button_body]
+                instruments.button_body, text_button, record_menu.button_body, camera_button, tools_row.button_body]
     }
 
     function getMenuBtnRect() {
@@ -204,7 +208,17 @@ Item {
             }
         }
 
-        // The screen recorder's control (ScreenRecordMenu.qml) goes here.
+        Item {
+            width: right_menu.iconSize
+            height: record_menu.height
+            ScreenRecordMenu {
+                id: record_menu
+                iconSize: right_menu.iconSize
+                mainScreen: right_menu.mainScreen
+                loadingPopup: right_menu.loadingPopup
+                toastParent: right_menu.parent
+            }
+        }
     }
 
     Column {

@@ -9,12 +9,14 @@
 #include "platform/onscreenkeyboard.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+#include <QtWebEngine/qtwebengineglobal.h>
 
 class Setup : public QObject
 {
@@ -28,6 +30,9 @@ public slots:
         // The updater never looks past loopback from a test.
         QSettings().setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
         platform::setOnScreenKeyboard(&m_keyboard);
+        // Links the program opens "in the browser" are only noted.
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -43,6 +48,10 @@ public slots:
 
     // Starts of the system's on-screen keyboard so far.
     Q_INVOKABLE int keyboardStarts() const { return m_keyboard.shown; }
+    // Addresses the program asked the system's browser to open (none is started).
+    Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
+    Q_INVOKABLE void openUrl(const QUrl &url) { m_openedUrls.append(url.toString()); }
+
     // Whether a resource or file of that path exists (":/brushes/...").
     Q_INVOKABLE bool fileExists(const QString &path) const { return QFile::exists(path); }
 
@@ -76,6 +85,16 @@ public slots:
                 most = qMax(most, qAlpha(layer->image().pixel(x, y)));
         }
         return most;
+    }
+
+    // The colour of the top layer's picture at a pixel of the picture.
+    Q_INVOKABLE QString topLayerPixel(QObject *canvasObject, int x, int y) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        if (!canvas || canvas->layers().isEmpty() || !canvas->layers().last())
+            return QString();
+        const QImage &picture = canvas->layers().last()->image();
+        return picture.rect().contains(x, y) ? picture.pixelColor(x, y).name() : QString();
     }
 
     // The real canvas's clear (the recording canvas only notes the call).
@@ -120,6 +139,7 @@ private:
 
     QTemporaryDir m_dir;
     platform::FakeOnScreenKeyboard m_keyboard;
+    QStringList m_openedUrls;
 };
 
 int main(int argc, char **argv)
@@ -127,6 +147,8 @@ int main(int argc, char **argv)
     // As the program does: the panel of the main screen is Qt's virtual keyboard.
     qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
     // The tray icon and its menu need the widgets application, as in the program.
+    // As the program does, before the application: the web panel's page view.
+    QtWebEngine::initialize();
     QApplication app(argc, argv);
     Setup setup;
     return quick_test_main_with_setup(argc, argv, "tst_mainwindow", QUICK_TEST_SOURCE_DIR, &setup);
