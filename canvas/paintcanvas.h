@@ -70,6 +70,7 @@ public:
     bool isHistoryForward() const { return m_history.canRedo(); }
     QUrl galleryDir() const { return m_galleryDir; }
     int touchNum() const { return m_strokes.touchNum(); }
+    const StrokeInput &strokeInput() const { return m_strokes; }
     int lineWidth() const { return m_figures.lineWidth(); }
     bool isSelectedTextLayer() const { return m_selection.isSelectedTextLayer(); }
     bool selectorDisabled() const { return m_selectorDisabled; }

@@ -20,6 +20,7 @@ Window {
         onLoaded: {
             item.visible = true
             splash.visible = false
+            console.info("main screen shown")
         }
     }
 

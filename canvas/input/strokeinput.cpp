@@ -89,6 +89,14 @@ void StrokeInput::setSurfaceSize(const QSize &size)
     m_engine->setSurfaceSize(size);
 }
 
+int StrokeInput::pendingHolds() const
+{
+    int pending = 0;
+    for (const auto &context : m_touchContexts)
+        pending += context->holdTimer.isActive() ? 1 : 0;
+    return pending;
+}
+
 int StrokeInput::touchIdFromIndex(int index) const
 {
     if (index < 0 || index >= m_touchContexts.size())

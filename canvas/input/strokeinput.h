@@ -60,6 +60,8 @@ public:
     void touchEvent(QTouchEvent *event);
     void endAllTouchStrokes();
     int touchNum() const { return m_touchContexts.size(); }
+    // Fingers whose touch-and-hold is still pending.
+    int pendingHolds() const;
     int touchIdFromIndex(int index) const;
 
     // Eraser dabs into a stroke picture.

@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(page.questionFont().pointSize(), 18);
         QCOMPARE(page.rowCount(), 2);
         QCOMPARE(page.weight(), 0);
-        QVERIFY(!page.answerColor(0).isValid() || page.answerColor(0) == QColor("#000000"));
+        QCOMPARE(page.answerColor(0), QColor("#000000")); // a missing colour reads as black
         LirraSingleTest unknown(project(), parseElement("<layer><question type=\"text\" text=\"Q\"><answer text=\"a\"/></question></layer>"));
         QVERIFY(unknown.question().isEmpty());
         QCOMPARE(unknown.rowCount(), 0);

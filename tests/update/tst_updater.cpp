@@ -117,7 +117,7 @@ void TestUpdater::initTestCase()
 
 void TestUpdater::serveDefaults()
 {
-    QVERIFY(QDir(m_root.path()).removeRecursively() || true);
+    QDir(m_root.path()).removeRecursively(); // it may not exist yet
     QVERIFY(QDir().mkpath(m_root.path()));
     QVERIFY(writeFile(m_root.path(), QStringLiteral("version.xml"), versionXml(QStringLiteral("2.1.4"))));
     QVERIFY(writeFile(m_root.path(), QStringLiteral("pub/setup64.exe"), m_setup64));

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(QFileInfo(runFolder).isDir());
         QVERIFY(QFileInfo::exists(dataFolder() + "/tavri.lock"));
         QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"search", "--onlyvisible", "--name", "^Таври$"}).isEmpty(), 30000);
-        QTest::qWait(1500); // let the loader bring in the main screen
+        QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("main screen shown"), 30000);
         QCOMPARE(tavri.state(), QProcess::Running);
 
         stopTavri(tavri);

@@ -319,8 +319,10 @@ void TestStrokes::movingFingerIsNeverHeld()
     // before its timer can fire.
     QTest::QTouchEventSequence finger = m_fixture->touch();
     finger.press(0, QPoint(100, 200), w).commit(false);
+    QCOMPARE(m_canvas->strokeInput().pendingHolds(), 1);
     finger.move(0, QPoint(110, 200), w).commit(false);
-    QTest::qWait(700);
+    // The move took back the pending hold: it can never fire.
+    QCOMPARE(m_canvas->strokeInput().pendingHolds(), 0);
     finger.move(0, QPoint(300, 200), w).commit();
     finger.release(0, QPoint(300, 200), w).commit();
     QCOMPARE(hold.count(), 0);

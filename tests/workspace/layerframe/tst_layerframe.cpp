@@ -4,42 +4,15 @@
 
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
-#include "workspace/qmlregistration.h"
+#include "tests/common/mainscreensetup.h"
 
-#include "platform/fakes.h"
-#include "platform/onscreenkeyboard.h"
-
-#include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QVariantList>
-#include <QtQuickTest>
 
-class Setup : public QObject
+class Setup : public MainScreenSetup
 {
     Q_OBJECT
-
-public slots:
-    void applicationAvailable()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
-        QSettings().clear();
-        // The updater never looks past loopback from a test.
-        QSettings().setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
-        platform::setOnScreenKeyboard(&m_keyboard);
-    }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        workspace::registerQmlTypes();
-        QQmlContext *context = engine->rootContext();
-        workspace::registerServices(*engine, {QUrl::fromLocalFile(m_library.path()), QUrl(), m_run.path()});
-        context->setContextProperty(QStringLiteral("testHelper"), this);
-    }
 
 public:
     // Replaces the slide on show by opaque layers of one colour each, bottom
@@ -129,19 +102,12 @@ private:
         return canvas->layers().at(index);
     }
 
-    QTemporaryDir m_library;
-    QTemporaryDir m_run;
-    platform::FakeOnScreenKeyboard m_keyboard;
 };
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
-    // Every touch step is delivered as it comes, not merged into the next frame's.
-    qputenv("QML_NO_TOUCH_COMPRESSION", "1");
-    QApplication app(argc, argv);
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "tst_layerframe", QUICK_TEST_SOURCE_DIR, &setup);
+    return runMainScreenTests(argc, argv, "tst_layerframe", QUICK_TEST_SOURCE_DIR, setup);
 }
 
 #include "tst_layerframe.moc"

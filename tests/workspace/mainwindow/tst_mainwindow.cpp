@@ -1,53 +1,33 @@
 // Runs the Qt Quick tests of the main window against the program's own QML
 // resources, with a recording canvas and the real Utils.
 
-#include "tests/workspace/mainwindow/fakepaintcanvas.h"
-#include "workspace/qmlregistration.h"
 #include "canvas/layers/imagelayer.h"
+#include "tests/common/mainscreensetup.h"
+#include "tests/workspace/mainwindow/fakepaintcanvas.h"
 
-#include "platform/fakes.h"
-#include "platform/onscreenkeyboard.h"
-
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QtQuickTest>
-#include <QtWebEngine/qtwebengineglobal.h>
 
-class Setup : public QObject
+class Setup : public MainScreenSetup
 {
     Q_OBJECT
 
 public slots:
     void applicationAvailable()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
-        QSettings().clear();
-        // The updater never looks past loopback from a test.
-        QSettings().setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
-        platform::setOnScreenKeyboard(&m_keyboard);
+        MainScreenSetup::applicationAvailable();
         // Links the program opens "in the browser" are only noted.
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     }
 
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        // The program's own types, then the recording canvas in place of
-        // the canvas (the later registration of a name is the one QML uses).
-        workspace::registerQmlTypes();
-        qmlRegisterType<FakePaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
-        QQmlContext *context = engine->rootContext();
-        workspace::registerServices(*engine, {QUrl::fromLocalFile(m_dir.path()), QUrl(), m_dir.path()});
-        context->setContextProperty(QStringLiteral("testHelper"), this);
-    }
+protected:
+    // The recording canvas in place of the canvas (the later registration of
+    // a name is the one QML uses).
+    void engineReady(QQmlEngine &) override { qmlRegisterType<FakePaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas"); }
 
-    // Starts of the system's on-screen keyboard so far.
-    Q_INVOKABLE int keyboardStarts() const { return m_keyboard.shown; }
+public:
     // Addresses the program asked the system's browser to open (none is started).
     Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
     Q_INVOKABLE void openUrl(const QUrl &url) { m_openedUrls.append(url.toString()); }
@@ -137,21 +117,13 @@ public slots:
 private:
     static QRgb pattern(int x, int y) { return qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256); }
 
-    QTemporaryDir m_dir;
-    platform::FakeOnScreenKeyboard m_keyboard;
     QStringList m_openedUrls;
 };
 
 int main(int argc, char **argv)
 {
-    // As the program does: the panel of the main screen is Qt's virtual keyboard.
-    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
-    // The tray icon and its menu need the widgets application, as in the program.
-    // As the program does, before the application: the web panel's page view.
-    QtWebEngine::initialize();
-    QApplication app(argc, argv);
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "tst_mainwindow", QUICK_TEST_SOURCE_DIR, &setup);
+    return runMainScreenTests(argc, argv, "tst_mainwindow", QUICK_TEST_SOURCE_DIR, setup);
 }
 
 #include "tst_mainwindow.moc"

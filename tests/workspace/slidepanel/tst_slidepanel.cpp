@@ -3,14 +3,11 @@
 
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
-#include "workspace/qmlregistration.h"
 #include "workspace/project/projectfile.h"
 #include "workspace/slides/slidemodel.h"
 
-#include "platform/fakes.h"
-#include "platform/onscreenkeyboard.h"
+#include "tests/common/mainscreensetup.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -24,38 +21,27 @@
 #include <memory>
 #include <vector>
 
-class Setup : public QObject
+class Setup : public MainScreenSetup
 {
     Q_OBJECT
 
-public slots:
-    void applicationAvailable()
+protected:
+    // Each test file gets run and work folders of its own.
+    workspace::ContextValues contextValues() override
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
-        QSettings().clear();
-        // The updater never looks past loopback from a test.
-        QSettings().setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
-        platform::setOnScreenKeyboard(&m_keyboard);
-    }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        m_engine = engine;
-        // Each test file gets run and work folders of its own.
         m_runDirs.emplace_back(new QTemporaryDir);
         m_workDirs.emplace_back(new QTemporaryDir);
-        qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
-        qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
-        QQmlContext *context = engine->rootContext();
-        workspace::registerServices(*engine, {QUrl::fromLocalFile(workDir()), QUrl(), m_runDirs.back()->path()});
-        context->setContextProperty(QStringLiteral("testHelper"), this);
-        context->setContextProperty(QStringLiteral("mainQmlUrl"),
-                                    QUrl::fromLocalFile(QStringLiteral(TAVRI_SOURCE_DIR "/qml/main.qml")));
+        return {QUrl::fromLocalFile(workDir()), QUrl(), m_runDirs.back()->path()};
     }
 
-    // Starts of the system's on-screen keyboard so far.
-    Q_INVOKABLE int keyboardStarts() const { return m_keyboard.shown; }
+    void engineReady(QQmlEngine &engine) override
+    {
+        m_engine = &engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("mainQmlUrl"),
+                                                 QUrl::fromLocalFile(QStringLiteral(TAVRI_SOURCE_DIR "/qml/main.qml")));
+    }
 
+public:
     // A file URL in the test file's work folder.
     Q_INVOKABLE QUrl fileUrl(const QString &name) const { return QUrl::fromLocalFile(QDir(workDir()).filePath(name)); }
     Q_INVOKABLE QString localPath(const QUrl &url) const { return url.toLocalFile(); }
@@ -154,16 +140,12 @@ private:
     QQmlEngine *m_engine = nullptr;
     std::vector<std::unique_ptr<QTemporaryDir>> m_runDirs;
     std::vector<std::unique_ptr<QTemporaryDir>> m_workDirs;
-    platform::FakeOnScreenKeyboard m_keyboard;
 };
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
-    // The file dialogs and the tray icon need the widgets application, as in the program.
-    QApplication app(argc, argv);
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "tst_slidepanel", QUICK_TEST_SOURCE_DIR, &setup);
+    return runMainScreenTests(argc, argv, "tst_slidepanel", QUICK_TEST_SOURCE_DIR, setup);
 }
 
 #include "tst_slidepanel.moc"
