@@ -1,6 +1,7 @@
 // The data-stream record of one layer: its layout, the round trip of every
 // kind, the gate of older figure records, and records that are damaged.
 
+#include "tests/common/images.h"
 #include "canvas/layers/layerrecord.h"
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/shapelayer.h"
@@ -15,6 +16,8 @@
 #include <memory>
 
 namespace {
+
+using testing::samePixels;
 
 QImage sample(int w, int h)
 {
@@ -54,11 +57,6 @@ std::unique_ptr<ImageLayer> readBack(const QByteArray &bytes, int version = 2010
         || !layerrecord::decodePicture(record))
         return nullptr;
     return std::unique_ptr<ImageLayer>(layerrecord::createLayer(record));
-}
-
-bool samePixels(const QImage &a, const QImage &b)
-{
-    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 
 QByteArray be32(quint32 v)

@@ -1,4 +1,5 @@
 // The brush engine front: brushes, colour, the size rule and strokes.
+#include "tests/common/images.h"
 #include "canvas/brush/mphandler.h"
 #include "canvas/brush/mpsurface.h"
 #include "tests/canvas/brush/offeredbrushes.h"
@@ -9,6 +10,8 @@
 
 namespace {
 
+using testing::paintedArea;
+
 QByteArray brushFile(const char *path)
 {
     QFile f(QString::fromLatin1(path));
@@ -18,23 +21,6 @@ QByteArray brushFile(const char *path)
 }
 
 // Bounding rectangle of the pixels with alpha above 0, and their count.
-QRect paintedArea(const QImage &image, int *count = nullptr)
-{
-    QRect r;
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) > 0) {
-                r |= QRect(x, y, 1, 1);
-                ++n;
-            }
-    }
-    if (count)
-        *count = n;
-    return r;
-}
-
 // A straight stroke of steps equal segments; returns the union of the changed
 // rectangles, and keeps followed up to date through them when given.
 QRect stroke(MPHandler &h, QPointF from, QPointF to, int steps, QImage *followed = nullptr)

@@ -1,5 +1,6 @@
 // The tiled surface under the brush engine, driven with single libmypaint dabs
 // so that the painted pixels are known.
+#include "tests/common/images.h"
 #include "canvas/brush/mpsurface.h"
 #include "canvas/brush/mptile.h"
 
@@ -14,6 +15,8 @@ extern "C" {
 
 namespace {
 
+using testing::paintedArea;
+
 // One opaque, hard dab; returns the rectangle libmypaint reports as changed.
 QRect dab(MPSurface *s, float x, float y, float radius, QColor c = Qt::red)
 {
@@ -26,18 +29,6 @@ QRect dab(MPSurface *s, float x, float y, float radius, QColor c = Qt::red)
 }
 
 // Bounding rectangle of the pixels with alpha above 0.
-QRect paintedArea(const QImage &image)
-{
-    QRect r;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) > 0)
-                r |= QRect(x, y, 1, 1);
-    }
-    return r;
-}
-
 bool allZero(const quint16 *p, int n)
 {
     for (int i = 0; i < n; ++i)

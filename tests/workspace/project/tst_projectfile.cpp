@@ -4,6 +4,7 @@
 // Files of older versions and damaged files are built here from the layout
 // by a writer of the test's own, so no binary fixture is needed.
 
+#include "tests/common/images.h"
 #include "canvas/layers/layerrecord.h"
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/shapelayer.h"
@@ -26,6 +27,8 @@
 #include <memory>
 
 namespace {
+
+using testing::samePixels;
 
 QImage sample(int w, int h, int seed = 0)
 {
@@ -51,11 +54,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
-}
-
-bool samePixels(const QImage &a, const QImage &b)
-{
-    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 
 // One canvas with its slide list, in a run folder of its own.
