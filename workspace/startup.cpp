@@ -4,6 +4,7 @@
 
 #include "platform/displaymodes.h"
 #include "platform/environment.h"
+#include "platform/logwriter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,14 +14,12 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
-#include <QMutex>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QThreadPool>
 #include <QtWebEngine/qtwebengineglobal.h>
 
@@ -79,16 +78,9 @@ QString logFilePath()
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    // Pool tasks and the camera thread log too: one writer at a time keeps lines whole.
-    static QMutex mutex;
-    const QString line = formatLogLine(type, message);
-    QMutexLocker lock(&mutex);
-    QFile file(logFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    QTextStream out(&file);
-    out << line << '\n';
-    out.flush();
+    // Never deleted: messages may still come while static objects are torn down.
+    static platform::LogWriter *const writer = new platform::LogWriter;
+    writer->append(logFilePath(), formatLogLine(type, message).toLocal8Bit() + '\n');
 }
 
 QUrl resolveFileToOpen(const QString &path)

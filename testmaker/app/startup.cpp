@@ -6,6 +6,9 @@
 #include "testmaker/app/qmlregistration.h"
 #include "update/updater.h"
 
+#include "platform/environment.h"
+#include "platform/logwriter.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -18,7 +21,6 @@
 #include <QQmlContext>
 #include <QStandardPaths>
 #include <QTextCodec>
-#include <QTextStream>
 #include <QTranslator>
 
 static void initTestmakerResources()
@@ -85,12 +87,10 @@ QString logLine(QtMsgType type, const QString &message)
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    QFile file(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + g_logFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    QTextStream stream(&file);
-    stream.setCodec(QTextCodec::codecForLocale());
-    stream << logLine(type, message) << "\r\n";
+    // Never deleted: messages may still come while static objects are torn down.
+    static platform::LogWriter *const writer = new platform::LogWriter;
+    writer->append(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + g_logFileName,
+                   QTextCodec::codecForLocale()->fromUnicode(logLine(type, message) + QStringLiteral("\r\n")));
 }
 
 void installLog()
@@ -135,12 +135,14 @@ QString projectArgument(const QStringList &arguments)
     return arguments.size() == 2 ? arguments.at(1) : QString();
 }
 
-void openStartProject(LirraProjectManager &manager, LirraPageModel &model, const QString &project)
+bool openStartProject(LirraProjectManager &manager, LirraPageModel &model, const QString &project)
 {
+    bool opened = true;
     if (!project.isEmpty()) {
         QString folder = manager.openProject(project);
         // A file that cannot be opened leaves the empty working folder.
-        if (folder.isEmpty())
+        opened = !folder.isEmpty();
+        if (!opened)
             folder = manager.path();
         model.changeProject(folder);
         model.setEditable(false);
@@ -149,6 +151,7 @@ void openStartProject(LirraProjectManager &manager, LirraPageModel &model, const
         model.changeProject(manager.path());
     }
     QObject::connect(&manager, &LirraProjectManager::pathChanged, &model, &LirraPageModel::changeProject);
+    return opened;
 }
 
 QUrl firstWindow(bool projectGiven, const LirraPageModel &model)
@@ -156,6 +159,13 @@ QUrl firstWindow(bool projectGiven, const LirraPageModel &model)
     if (projectGiven && !model.readyStart())
         return QUrl(QStringLiteral("qrc:/qml/tests/LirraCannotStart.qml"));
     return QUrl(QStringLiteral("qrc:/qml/main.qml"));
+}
+
+QVariantMap firstWindowProperties(const QUrl &window, bool projectOpened)
+{
+    if (window != QUrl(QStringLiteral("qrc:/qml/tests/LirraCannotStart.qml")))
+        return {};
+    return {{QStringLiteral("projectOpenFailed"), !projectOpened}};
 }
 
 int run(int argc, char *argv[])
@@ -166,6 +176,7 @@ int run(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(LIRRATEST_VERSION));
+    platform::quitOnTerminationSignals();
     initResources();
 
     const QString dataFolder = ensureAppLocalDataFolder();
@@ -193,7 +204,7 @@ int run(int argc, char *argv[])
     auto *keyboard = new LirraWindowsVK;
 
     const QString project = projectArgument(QCoreApplication::arguments());
-    openStartProject(*projectManager, *pageModel, project);
+    const bool opened = openStartProject(*projectManager, *pageModel, project);
 
     ContextObjects objects;
     objects.pageModel = pageModel;
@@ -206,7 +217,9 @@ int run(int argc, char *argv[])
     auto engine = std::make_unique<QQmlApplicationEngine>();
     registerQmlTypes();
     setContextProperties(engine->rootContext(), objects);
-    engine->load(firstWindow(!project.isEmpty(), *pageModel));
+    const QUrl window = firstWindow(!project.isEmpty(), *pageModel);
+    engine->setInitialProperties(firstWindowProperties(window, opened));
+    engine->load(window);
 
     const int code = app.exec();
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtGlobal>
 
 class QLockFile;
@@ -33,9 +34,12 @@ QUrl picturesRoot();
 // The project file given on the command line: exactly one argument.
 QString projectArgument(const QStringList &arguments);
 // Reads the given project (or the empty working folder) into the model and
-// connects the two afterwards.
-void openStartProject(LirraProjectManager &manager, LirraPageModel &model, const QString &project);
+// connects the two afterwards. False when a given project could not be opened.
+bool openStartProject(LirraProjectManager &manager, LirraPageModel &model, const QString &project);
 QUrl firstWindow(bool projectGiven, const LirraPageModel &model);
+// The properties the first window starts with: the cannot-start window first
+// says that the file itself could not be opened, when that is why.
+QVariantMap firstWindowProperties(const QUrl &window, bool projectOpened);
 
 void initResources();
 int run(int argc, char *argv[]);

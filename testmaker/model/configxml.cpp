@@ -1,37 +1,39 @@
-// Reading and writing the test description "config.xml".
+#include "testmaker/model/configxml.h"
 
-#include "testmaker/model/lirrapagemodel.h"
-
-#include "testmaker/pages/lirracustomtest.h"
-#include "testmaker/pages/lirramainpage.h"
 #include "testmaker/pages/mediapaths.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
-#include <QSet>
+#include <QHash>
+#include <QStorageInfo>
 #include <QUuid>
+#include <QXmlStreamReader>
+
+namespace configxml {
 
 namespace {
 
-void copyFolder(const QString &from, const QString &to)
+qint64 folderSize(const QString &folder)
 {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString source = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
-            continue;
-        const QString target = to + source.mid(from.size());
-        if (info.isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(source, target);
+        it.next();
+        if (!it.fileInfo().isSymLink())
+            total += it.fileInfo().size();
     }
+    return total;
+}
+
+QString sharedFolder(const QString &projectPath, const QString &uuid)
+{
+    const QString folder = projectPath + QStringLiteral("/content/") + uuid;
+    if (!mediapaths::isInside(projectPath + QStringLiteral("/content"), folder) || !QFileInfo(folder).isDir())
+        return QString();
+    return folder;
 }
 
 void retargetPaths(QDomElement element, const QString &from, const QString &to)
@@ -46,146 +48,142 @@ void retargetPaths(QDomElement element, const QString &from, const QString &to)
     }
 }
 
-// A page whose identity an earlier page already uses gets an identity and a
-// folder of its own (a copy of the shared one), so that deleting one page
-// never takes the other's media with it.
-void separateDuplicate(QDomElement layer, QSet<QString> &seen, const QString &projectPath)
-{
-    const QString id = layer.attribute(QStringLiteral("uuid"));
-    if (!mediapaths::isBracedUuid(id))
-        return;
-    if (!seen.contains(id)) {
-        seen.insert(id);
-        return;
-    }
-    const QString fresh = QUuid::createUuid().toString(QUuid::WithBraces);
-    qInfo() << "page identity" << id << "used twice, the second page becomes" << fresh;
-    const QString shared = projectPath + QStringLiteral("/content/") + id;
-    if (mediapaths::isInside(projectPath + QStringLiteral("/content"), shared) && QFileInfo(shared).isDir())
-        copyFolder(shared, projectPath + QStringLiteral("/content/") + fresh);
-    retargetPaths(layer, QStringLiteral("/content/") + id + QLatin1Char('/'),
-                  QStringLiteral("/content/") + fresh + QLatin1Char('/'));
-    layer.setAttribute(QStringLiteral("uuid"), fresh);
-    seen.insert(fresh);
-}
-
-bool readFlag(const QDomElement &settings, const QString &tag, const QString &attribute)
-{
-    return settings.firstChildElement(tag).attribute(attribute, QStringLiteral("0")).toInt() != 0;
-}
-
 } // namespace
 
-bool LirraPageModel::saveXml()
+Survey survey(const QByteArray &xml, const QString &projectPath)
 {
-    QDomDocument document;
-    document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"),
-                                                              QStringLiteral("version='1.0' encoding='UTF-8'")));
-    QDomElement root = document.createElement(QStringLiteral("test"));
-    root.setAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    root.appendChild(m_mainPage->writeXml(document));
-    for (LirraCustomTest *page : qAsConst(m_pages)) {
-        const int type = page->type();
-        if (type == LirraTestType::Empty || type == LirraTestType::Text || type == LirraTestType::Single
-            || type == LirraTestType::Multi)
-            root.appendChild(page->writeXml(document));
+    Survey result;
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    QHash<QString, int> uses;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > kMaxDepth) {
+                result.error = QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth);
+                break;
+            }
+            if (reader.name() == QLatin1String("layer")) {
+                const QString uuid = reader.attributes().value(QLatin1String("uuid")).toString();
+                if (mediapaths::isBracedUuid(uuid))
+                    ++uses[uuid];
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
     }
-    QDomElement settings = document.createElement(QStringLiteral("settings"));
-    QDomElement grades = document.createElement(QStringLiteral("grades"));
-    int previous = 100;
-    for (int i = 0; i < 5; ++i) {
-        // A list read from a foreign file may be short: the rest are the
-        // default thresholds, never above the one before.
-        const int value = i < m_grades.size() ? m_grades.at(i) : qMin(defaultGrades().at(i), previous);
-        previous = value;
-        QDomElement grade = document.createElement(QStringLiteral("grade"));
-        grade.setAttribute(QStringLiteral("min_percent"), QString::number(value));
-        grades.appendChild(grade);
+    if (result.error.isEmpty() && reader.hasError())
+        result.error = reader.errorString();
+    result.line = reader.lineNumber();
+    result.column = reader.columnNumber();
+    if (!result.error.isEmpty())
+        return result;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        if (it.value() < 2)
+            continue;
+        const QString folder = sharedFolder(projectPath, it.key());
+        if (!folder.isEmpty())
+            result.copyBytes += qint64(it.value() - 1) * folderSize(folder);
     }
-    settings.appendChild(grades);
-    QDomElement shuffleElement = document.createElement(QStringLiteral("shuffle"));
-    shuffleElement.setAttribute(QStringLiteral("enable"), m_shuffle ? 1 : 0);
-    settings.appendChild(shuffleElement);
-    QDomElement saveResultElement = document.createElement(QStringLiteral("save_result"));
-    saveResultElement.setAttribute(QStringLiteral("enabled"), m_saveResult ? 1 : 0);
-    settings.appendChild(saveResultElement);
-    QDomElement showResultElement = document.createElement(QStringLiteral("show_result"));
-    showResultElement.setAttribute(QStringLiteral("enabled"), m_showResult ? 1 : 0);
-    settings.appendChild(showResultElement);
-    root.appendChild(settings);
-    document.appendChild(root);
+    return result;
+}
 
-    QSaveFile file(m_projectPath + QStringLiteral("/config.xml"));
-    const QByteArray bytes = document.toByteArray(1);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning() << "config.xml not written:" << file.errorString();
-        emit saveFailed();
-        return false;
+QString refusal(const Survey &survey, const QString &projectPath, qint64 unpackedBytes)
+{
+    if (!survey.error.isEmpty())
+        return QStringLiteral("config.xml line %1 column %2: %3").arg(survey.line).arg(survey.column).arg(survey.error);
+    if (survey.copyBytes == 0)
+        return QString();
+    const qint64 unpacked = unpackedBytes >= 0 ? unpackedBytes : folderSize(projectPath);
+    if (survey.copyBytes > unpacked)
+        return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes of the test")
+            .arg(survey.copyBytes)
+            .arg(unpacked);
+    const qint64 free = QStorageInfo(projectPath).bytesAvailable();
+    if (survey.copyBytes > free)
+        return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes free on the disk")
+            .arg(survey.copyBytes)
+            .arg(free);
+    return QString();
+}
+
+QString refusal(const QString &projectPath, qint64 unpackedBytes)
+{
+    QFile file(projectPath + QStringLiteral("/config.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("config.xml cannot be read: ") + file.errorString();
+    const Survey taken = survey(file.readAll(), projectPath);
+    if (!taken.error.isEmpty())
+        qDebug() << "Failed to load xml document." << "line:" << taken.line << "column:" << taken.column
+                 << "error:" << taken.error;
+    return refusal(taken, projectPath, unpackedBytes);
+}
+
+QVector<QDomElement> layerElements(const QDomElement &root)
+{
+    QVector<QDomElement> layers;
+    // Depth first without recursion, in document order.
+    QVector<QDomElement> stack;
+    for (QDomElement child = root.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+        stack.append(child);
+    while (!stack.isEmpty()) {
+        const QDomElement element = stack.takeLast();
+        if (element.tagName() == QLatin1String("layer"))
+            layers.append(element);
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            stack.append(child);
+    }
+    return layers;
+}
+
+IdentitySeparator::IdentitySeparator(const QString &projectPath, qint64 budgetBytes)
+    : m_projectPath(projectPath)
+    , m_budget(budgetBytes)
+{
+}
+
+bool IdentitySeparator::copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue;
+        const QString target = to + source.mid(from.size());
+        if (info.isDir()) {
+            QDir().mkpath(target);
+            continue;
+        }
+        if (info.size() > m_budget)
+            return false;
+        m_budget -= info.size();
+        QFile::copy(source, target);
     }
     return true;
 }
 
-void LirraPageModel::parseXml(QString aPath)
+void IdentitySeparator::separate(QDomElement layer)
 {
-    beginResetModel();
-    // What is read replaces the test; the old pages leave the files alone.
-    dropPages(true);
-    clear();
-
-    QFile file(aPath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        endResetModel();
+    const QString id = layer.attribute(QStringLiteral("uuid"));
+    if (!mediapaths::isBracedUuid(id))
+        return;
+    if (!m_seen.contains(id)) {
+        m_seen.insert(id);
         return;
     }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(file.readAll(), false, &message, &line, &column)) {
-        qDebug() << "Failed to load xml document." << "line:" << line << "column:" << column
-                 << "error:" << message;
-        endResetModel();
-        return;
-    }
-
-    const QDomElement root = document.documentElement();
-    QSet<QString> seen;
-    const QDomNodeList layers = root.elementsByTagName(QStringLiteral("layer"));
-    for (int i = 0; i < layers.size(); ++i) {
-        QDomElement layer = layers.at(i).toElement();
-        separateDuplicate(layer, seen, m_projectPath);
-        if (layer.attribute(QStringLiteral("is_main_page")) == QLatin1String("1")) {
-            m_mainPage->readXml(layer);
-            continue;
-        }
-        const QDomElement question = layer.firstChildElement(QStringLiteral("question"));
-        int type = LirraTestType::Empty;
-        if (!question.isNull()) {
-            const QString kind = question.attribute(QStringLiteral("type"));
-            if (kind == QLatin1String("text"))
-                type = LirraTestType::Text;
-            else if (kind == QLatin1String("single"))
-                type = LirraTestType::Single;
-            else if (kind == QLatin1String("multi"))
-                type = LirraTestType::Multi;
-            else
-                continue;
-        }
-        m_pages.append(createPage(type, layer, this));
-    }
-
-    const QDomElement settings = root.firstChildElement(QStringLiteral("settings"));
-    setShuffle(readFlag(settings, QStringLiteral("shuffle"), QStringLiteral("enable")));
-    setSaveResult(readFlag(settings, QStringLiteral("save_result"), QStringLiteral("enabled")));
-    setShowResult(readFlag(settings, QStringLiteral("show_result"), QStringLiteral("enabled")));
-    QList<int> grades;
-    for (QDomElement grade = settings.firstChildElement(QStringLiteral("grades")).firstChildElement();
-         !grade.isNull(); grade = grade.nextSiblingElement())
-        grades.append(grade.attribute(QStringLiteral("min_percent"), QStringLiteral("0")).toInt());
-    setGrades(grades);
-
-    endResetModel();
-    setCurrentTestIndex(-1);
-    setCountPages(m_pages.size());
-    qDebug() << "project openned" << aPath;
+    const QString fresh = QUuid::createUuid().toString(QUuid::WithBraces);
+    qInfo() << "page identity" << id << "used twice, the second page becomes" << fresh;
+    const QString shared = sharedFolder(m_projectPath, id);
+    if (!shared.isEmpty() && !copyFolder(shared, m_projectPath + QStringLiteral("/content/") + fresh))
+        qWarning() << "copies for shared page identities reached their bound; page" << fresh << "lacks some media";
+    retargetPaths(layer, QStringLiteral("/content/") + id + QLatin1Char('/'),
+                  QStringLiteral("/content/") + fresh + QLatin1Char('/'));
+    layer.setAttribute(QStringLiteral("uuid"), fresh);
+    m_seen.insert(fresh);
 }
+
+} // namespace configxml

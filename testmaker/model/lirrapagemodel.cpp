@@ -1,5 +1,7 @@
 #include "testmaker/model/lirrapagemodel.h"
 
+#include "testmaker/model/configxml.h"
+
 #include "testmaker/pages/lirraemptytest.h"
 #include "testmaker/pages/lirramainpage.h"
 #include "testmaker/pages/lirramultitest.h"
@@ -10,7 +12,10 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
@@ -318,6 +323,147 @@ void LirraPageModel::changeProject(QString aPath)
     // to the test that is read in: the old page objects must not touch them.
     dropPages(true);
     parseXml(m_projectPath + QStringLiteral("/config.xml"));
+}
+
+bool LirraPageModel::saveXml()
+{
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"),
+                                                              QStringLiteral("version='1.0' encoding='UTF-8'")));
+    QDomElement root = document.createElement(QStringLiteral("test"));
+    root.setAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    root.appendChild(m_mainPage->writeXml(document));
+    for (LirraCustomTest *page : qAsConst(m_pages)) {
+        const int type = page->type();
+        if (type == LirraTestType::Empty || type == LirraTestType::Text || type == LirraTestType::Single
+            || type == LirraTestType::Multi)
+            root.appendChild(page->writeXml(document));
+    }
+    QDomElement settings = document.createElement(QStringLiteral("settings"));
+    QDomElement grades = document.createElement(QStringLiteral("grades"));
+    int previous = 100;
+    for (int i = 0; i < 5; ++i) {
+        // A list read from a foreign file may be short: the rest are the
+        // default thresholds, never above the one before.
+        const int value = i < m_grades.size() ? m_grades.at(i) : qMin(defaultGrades().at(i), previous);
+        previous = value;
+        QDomElement grade = document.createElement(QStringLiteral("grade"));
+        grade.setAttribute(QStringLiteral("min_percent"), QString::number(value));
+        grades.appendChild(grade);
+    }
+    settings.appendChild(grades);
+    QDomElement shuffleElement = document.createElement(QStringLiteral("shuffle"));
+    shuffleElement.setAttribute(QStringLiteral("enable"), m_shuffle ? 1 : 0);
+    settings.appendChild(shuffleElement);
+    QDomElement saveResultElement = document.createElement(QStringLiteral("save_result"));
+    saveResultElement.setAttribute(QStringLiteral("enabled"), m_saveResult ? 1 : 0);
+    settings.appendChild(saveResultElement);
+    QDomElement showResultElement = document.createElement(QStringLiteral("show_result"));
+    showResultElement.setAttribute(QStringLiteral("enabled"), m_showResult ? 1 : 0);
+    settings.appendChild(showResultElement);
+    root.appendChild(settings);
+    document.appendChild(root);
+
+    QSaveFile file(m_projectPath + QStringLiteral("/config.xml"));
+    const QByteArray bytes = document.toByteArray(1);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning() << "config.xml not written:" << file.errorString();
+        emit saveFailed();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool readFlag(const QDomElement &settings, const QString &tag, const QString &attribute)
+{
+    return settings.firstChildElement(tag).attribute(attribute, QStringLiteral("0")).toInt() != 0;
+}
+
+} // namespace
+
+void LirraPageModel::parseXml(QString aPath)
+{
+    beginResetModel();
+    // What is read replaces the test; the old pages leave the files alone.
+    dropPages(true);
+    // The title page stays and is cleared: nothing of the previous test, its
+    // identity included, may remain on it.
+    m_mainPage->startAfresh();
+    clear();
+
+    QFile file(aPath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        endResetModel();
+        return;
+    }
+    const QByteArray xml = file.readAll();
+    // The budget is checked before a tree is built: a deep document would
+    // exhaust the parser's stack, shared identities the disk.
+    const configxml::Survey survey = configxml::survey(xml, m_projectPath);
+    if (!survey.error.isEmpty()) {
+        qDebug() << "Failed to load xml document." << "line:" << survey.line << "column:" << survey.column
+                 << "error:" << survey.error;
+        endResetModel();
+        return;
+    }
+    const QString refused = configxml::refusal(survey, m_projectPath);
+    if (!refused.isEmpty()) {
+        qWarning() << "test description refused:" << aPath << refused;
+        endResetModel();
+        return;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(xml, false, &message, &line, &column)) {
+        qDebug() << "Failed to load xml document." << "line:" << line << "column:" << column
+                 << "error:" << message;
+        endResetModel();
+        return;
+    }
+
+    const QDomElement root = document.documentElement();
+    configxml::IdentitySeparator separator(m_projectPath, survey.copyBytes);
+    const QVector<QDomElement> layers = configxml::layerElements(root);
+    for (QDomElement layer : layers) {
+        separator.separate(layer);
+        if (layer.attribute(QStringLiteral("is_main_page")) == QLatin1String("1")) {
+            m_mainPage->readXml(layer);
+            continue;
+        }
+        const QDomElement question = layer.firstChildElement(QStringLiteral("question"));
+        int type = LirraTestType::Empty;
+        if (!question.isNull()) {
+            const QString kind = question.attribute(QStringLiteral("type"));
+            if (kind == QLatin1String("text"))
+                type = LirraTestType::Text;
+            else if (kind == QLatin1String("single"))
+                type = LirraTestType::Single;
+            else if (kind == QLatin1String("multi"))
+                type = LirraTestType::Multi;
+            else
+                continue;
+        }
+        m_pages.append(createPage(type, layer, this));
+    }
+
+    const QDomElement settings = root.firstChildElement(QStringLiteral("settings"));
+    setShuffle(readFlag(settings, QStringLiteral("shuffle"), QStringLiteral("enable")));
+    setSaveResult(readFlag(settings, QStringLiteral("save_result"), QStringLiteral("enabled")));
+    setShowResult(readFlag(settings, QStringLiteral("show_result"), QStringLiteral("enabled")));
+    QList<int> grades;
+    for (QDomElement grade = settings.firstChildElement(QStringLiteral("grades")).firstChildElement();
+         !grade.isNull(); grade = grade.nextSiblingElement())
+        grades.append(grade.attribute(QStringLiteral("min_percent"), QStringLiteral("0")).toInt());
+    setGrades(grades);
+
+    endResetModel();
+    setCurrentTestIndex(-1);
+    setCountPages(m_pages.size());
+    qDebug() << "project openned" << aPath;
 }
 
 void LirraPageModel::setPlayer(bool aPlayer)

@@ -51,6 +51,12 @@ LirraCustomTest::LirraCustomTest(int aType, const QString &aProjectPath, const Q
     , m_testType(aType)
 {
     init();
+    // A page read from a file takes its stored identity before it has a
+    // folder: the folder came with the file, and making one under a fresh
+    // identity only to replace it costs a folder per page.
+    const QString storedUuid = aElement.isNull() ? QString() : aElement.attribute(QStringLiteral("uuid"));
+    if (mediapaths::isBracedUuid(storedUuid))
+        m_uuid = storedUuid;
     if (!aProjectPath.isEmpty()) {
         m_projectPath = withoutTrailingSlash(aProjectPath);
         qDebug() << "new project" << m_projectPath;
@@ -96,6 +102,26 @@ void LirraCustomTest::setProjectPath(const QString &aProjectPath)
 void LirraCustomTest::detachFromProject()
 {
     m_projectPath.clear();
+}
+
+void LirraCustomTest::startAfresh()
+{
+    // The folder made for the old identity goes only while it is empty: the
+    // file being read may give that identity to a page of its own.
+    if (!m_projectPath.isEmpty())
+        QDir().rmdir(contentFolder());
+    m_uuid = QUuid::createUuid().toString(QUuid::WithBraces);
+    if (!m_projectPath.isEmpty())
+        QDir().mkpath(contentFolder());
+    m_picture.clear();
+    emit pictureChanged(m_picture);
+    m_sound.clear();
+    emit soundChanged(m_sound);
+    m_background = QStringLiteral("-1");
+    emit backgroundChanged(m_background);
+    setBackgroundColor(QColor(QStringLiteral("#FFFFFF")));
+    setSourceVideo(QString());
+    setWeight(1);
 }
 
 int LirraCustomTest::rowCount(const QModelIndex &) const

@@ -66,6 +66,10 @@ public:
     // Forgets the working folder without touching it: the page then deletes
     // nothing when it goes. Used when the folder already belongs to another test.
     void detachFromProject();
+    // Forgets everything an earlier file gave the page, without touching any
+    // file: a fresh identity, no pictures, sound, video or background. A page
+    // that reads a file after this holds only what that file says.
+    void startAfresh();
 
 public slots:
     void setBackground(QString aBackground);

@@ -226,16 +226,22 @@ QDomElement LirraEmptyTest::writeXml(QDomDocument &aDocument)
 
 void LirraEmptyTest::readXml(const QDomElement &aElement)
 {
+    // One block of each kind, as the editor makes them: a file with several
+    // picture elements shows (and writes back) the one picture list once.
+    const auto addBlock = [this](int aKind) {
+        if (!m_blocks.contains(aKind))
+            m_blocks.append(aKind);
+    };
     m_blocks.clear();
     for (QDomElement child = aElement.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("image") || tag == QLatin1String("img_gallery")) {
-            m_blocks.append(LirraResourceType::Picture);
+            addBlock(LirraResourceType::Picture);
         } else if (tag == QLatin1String("video")) {
-            m_blocks.append(LirraResourceType::Video);
+            addBlock(LirraResourceType::Video);
         } else if (tag == QLatin1String("text")) {
-            m_blocks.append(LirraResourceType::Text);
+            addBlock(LirraResourceType::Text);
             m_textBlock = FormattedText();
             formattedtext::read(child, m_textBlock, QStringLiteral("text"), QStringLiteral("#353637"));
         } else if (tag == QLatin1String("background")) {

@@ -1,11 +1,14 @@
 #include "testmaker/project/archiver.h"
 
-#include "testmaker/pages/mediapaths.h"
 #include "platform/programlocator.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
+#include <QStorageInfo>
+#include <functional>
 
 namespace archiver {
 
@@ -14,45 +17,67 @@ namespace {
 int g_packTimeoutMs = 600000;
 int g_unpackTimeoutMs = 30000;
 
-struct Run {
-    bool ok = false;
-    QByteArray output;
-};
+// Called for each line of 7-Zip's output; false stops 7-Zip at once.
+using LineReader = std::function<bool(const QByteArray &line)>;
 
 // Starts 7-Zip, gives it no input (a password question then fails at once
-// instead of waiting) and waits for it within the limit.
-Run run7z(const QStringList &arguments, int timeoutMs, bool readOutput, QString *error)
+// instead of waiting) and waits for it within the limit. Output is read as
+// it comes when a reader is given, and dropped otherwise.
+bool run7z(const QStringList &arguments, int timeoutMs, const LineReader &readLine, QString *error)
 {
-    Run result;
     const QString program = platform::findProgram(QStringLiteral("7z"));
     if (program.isEmpty()) {
         *error = QStringLiteral("7-Zip not found");
-        return result;
+        return false;
     }
     QProcess process;
-    if (!readOutput)
+    if (!readLine)
         process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
     process.start(program, arguments);
     if (!process.waitForStarted()) {
         *error = QStringLiteral("7-Zip did not start: ") + process.errorString();
-        return result;
+        return false;
     }
     process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
+    const auto stop = [&process] {
         process.kill();
         process.waitForFinished(5000);
-        *error = QStringLiteral("7-Zip did not finish within %1 ms").arg(timeoutMs);
-        return result;
+    };
+    const auto readLines = [&](bool all) {
+        while (process.canReadLine() || (all && process.bytesAvailable() > 0)) {
+            if (!readLine(process.readLine()))
+                return false;
+        }
+        return true;
+    };
+    for (;;) {
+        if (readLine && !readLines(false)) {
+            stop();
+            return false;
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0) {
+            stop();
+            *error = QStringLiteral("7-Zip did not finish within %1 ms").arg(timeoutMs);
+            return false;
+        }
+        if (readLine)
+            process.waitForReadyRead(int(qMin<qint64>(left, 100)));
+        else
+            process.waitForFinished(int(left));
     }
-    if (readOutput)
-        result.output = process.readAllStandardOutput();
+    if (readLine && !readLines(true))
+        return false;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *error = QStringLiteral("7-Zip failed with exit code %1").arg(process.exitCode());
-        return result;
+        return false;
     }
-    result.ok = true;
-    return result;
+    return true;
 }
 
 bool unsafeEntryPath(const QString &path)
@@ -75,14 +100,23 @@ void setTimeoutsMs(int pack, int unpack)
     g_unpackTimeoutMs = unpack;
 }
 
+Limits limitsFor(const QString &folder)
+{
+    const QSettings settings;
+    Limits limits;
+    limits.maxEntries = settings.value(QStringLiteral("testProjects/maxEntries"), 200000).toLongLong();
+    limits.maxUnpackedBytes =
+        settings.value(QStringLiteral("testProjects/maxUnpackedBytes"), Q_INT64_C(4) << 30).toLongLong();
+    limits.freeBytes = QStorageInfo(folder).bytesAvailable();
+    return limits;
+}
+
 bool pack(const QString &folder, const QString &archive, QString *error)
 {
     // "--" ends the switches: no file name is ever read as one.
-    const Run result = run7z({QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mcu"),
-                              QStringLiteral("-bd"), QStringLiteral("--"), archive,
-                              folder + QStringLiteral("/.")},
-                             g_packTimeoutMs, false, error);
-    if (!result.ok)
+    if (!run7z({QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mcu"), QStringLiteral("-bd"),
+                QStringLiteral("--"), archive, folder + QStringLiteral("/.")},
+               g_packTimeoutMs, LineReader(), error))
         return false;
     if (!QFileInfo(archive).isFile()) {
         *error = QStringLiteral("7-Zip made no archive");
@@ -91,59 +125,80 @@ bool pack(const QString &folder, const QString &archive, QString *error)
     return true;
 }
 
-bool checkEntries(const QString &archive, QString *error)
+bool checkEntries(const QString &archive, const Limits &limits, Listing *listing, QString *error)
 {
-    const Run result = run7z({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), archive},
-                             g_unpackTimeoutMs, true, error);
-    if (!result.ok)
-        return false;
-    const QStringList lines = QString::fromUtf8(result.output).split(QLatin1Char('\n'));
+    *listing = Listing();
     bool inEntries = false;
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1String("----------"))) {
-            inEntries = true;
-            continue;
+    const auto readLine = [&](const QByteArray &raw) {
+        const QByteArray line = raw.trimmed();
+        if (!inEntries) {
+            inEntries = line.startsWith("----------");
+            return true;
         }
-        if (!inEntries)
-            continue;
-        if (line.startsWith(QLatin1String("Path = "))) {
-            const QString path = line.mid(7);
+        if (line.startsWith("Path = ")) {
+            const QString path = QString::fromUtf8(line.mid(7));
             if (unsafeEntryPath(path)) {
                 *error = QStringLiteral("unsafe entry in the archive: ") + path;
                 return false;
             }
-        } else if (line.startsWith(QLatin1String("Attributes = "))) {
+            if (++listing->entries > limits.maxEntries) {
+                *error = QStringLiteral("more than %1 entries in the archive").arg(limits.maxEntries);
+                return false;
+            }
+        } else if (line.startsWith("Size = ")) {
+            bool ok = false;
+            const qint64 size = line.mid(7).toLongLong(&ok);
+            if (ok && size > 0)
+                listing->unpackedBytes += size;
+            if (listing->unpackedBytes > limits.maxUnpackedBytes) {
+                *error = QStringLiteral("the archive unpacks to more than %1 bytes").arg(limits.maxUnpackedBytes);
+                return false;
+            }
+            if (listing->unpackedBytes > limits.freeBytes) {
+                *error = QStringLiteral("the archive unpacks to more than the %1 bytes free").arg(limits.freeBytes);
+                return false;
+            }
+        } else if (line.startsWith("Attributes = ")) {
             // The last word is the Unix mode, "l..." for a symbolic link.
-            const QStringList words = line.mid(13).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const QString mode = words.isEmpty() ? QString() : words.last().right(10);
-            if (mode.startsWith(QLatin1Char('l'))) {
+            const QList<QByteArray> words = line.mid(13).simplified().split(' ');
+            if (words.last().right(10).startsWith('l')) {
                 *error = QStringLiteral("symbolic link in the archive");
                 return false;
             }
-        } else if (line.startsWith(QLatin1String("Symbolic Link = ")) && line.size() > 16) {
+        } else if (line.startsWith("Symbolic Link = ") && line.size() > 16) {
             *error = QStringLiteral("symbolic link in the archive");
             return false;
         }
-    }
-    return true;
+        return true;
+    };
+    return run7z({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), archive}, g_unpackTimeoutMs,
+                 readLine, error);
 }
 
-bool unpack(const QString &archive, const QString &folder, QString *error)
+bool unpack(const QString &archive, const QString &folder, qint64 maxBytes, QString *error)
 {
-    const Run result = run7z({QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"),
-                              QStringLiteral("-o") + folder, QStringLiteral("--"), archive},
-                             g_unpackTimeoutMs, false, error);
-    if (!result.ok)
+    if (!run7z({QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"), QStringLiteral("-o") + folder,
+                QStringLiteral("--"), archive},
+               g_unpackTimeoutMs, LineReader(), error))
         return false;
+    // The walk does not follow links, so all it meets lies inside folder; a
+    // link is refused before anything could go through it.
+    qint64 total = 0;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (it.fileInfo().isSymLink() || !mediapaths::isInside(folder, path)) {
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) {
             *error = QStringLiteral("unsafe file unpacked: ") + path;
             return false;
         }
+        if (info.isFile())
+            total += info.size();
+    }
+    if (total > maxBytes) {
+        *error = QStringLiteral("the archive unpacked to %1 bytes, more than its listing said").arg(total);
+        return false;
     }
     return true;
 }

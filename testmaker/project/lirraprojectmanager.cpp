@@ -1,12 +1,14 @@
 #include "testmaker/project/lirraprojectmanager.h"
 
+#include "testmaker/model/configxml.h"
 #include "testmaker/project/archiver.h"
+
+#include "platform/files.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QUuid>
 
 LirraProjectManager::LirraProjectManager(QObject *parent)
@@ -49,18 +51,26 @@ QString LirraProjectManager::openProject(QString aProject)
     auto fresh = std::make_unique<QTemporaryDir>();
     qInfo() << "load" << aProject;
     QString error;
-    bool ok = fresh->isValid();
-    if (!ok)
-        error = fresh->errorString();
-    // The listing refuses hostile entries before anything is written; the
-    // check after unpacking catches what a listing cannot show.
-    ok = ok && QFileInfo(aProject).isFile() && archiver::checkEntries(aProject, &error)
-        && archiver::unpack(aProject, fresh->path(), &error);
-    if (ok && !QFileInfo(fresh->path() + QStringLiteral("/config.xml")).isFile()) {
-        ok = false;
-        error = QStringLiteral("no config.xml in the project file");
+    const QFileInfo file(aProject);
+    archiver::Listing listing;
+    if (!fresh->isValid())
+        error = QStringLiteral("no working folder: ") + fresh->errorString();
+    else if (!file.exists())
+        error = QStringLiteral("no such file");
+    else if (!file.isFile())
+        error = QStringLiteral("not a file");
+    // The listing refuses hostile entries and sizes before anything is
+    // written; the check after unpacking catches what a listing cannot show.
+    else if (archiver::checkEntries(aProject, archiver::limitsFor(fresh->path()), &listing, &error)
+             && archiver::unpack(aProject, fresh->path(), listing.unpackedBytes, &error)) {
+        if (!QFileInfo(fresh->path() + QStringLiteral("/config.xml")).isFile())
+            error = QStringLiteral("no config.xml in the project file");
+        else
+            error = configxml::refusal(fresh->path(), listing.unpackedBytes);
+    } else if (error.isEmpty()) {
+        error = QStringLiteral("the archive could not be unpacked");
     }
-    if (!ok) {
+    if (!error.isEmpty()) {
         qDebug() << "it could not open the file" << aProject << "to" << fresh->path() << error;
         emit openFailed();
         return QString();
@@ -70,11 +80,13 @@ QString LirraProjectManager::openProject(QString aProject)
     QDir root(m_dir->path());
     if (!root.exists(QStringLiteral("preview/player"))) {
         qDebug() << "player preview dir does not exist, will create it";
-        qDebug() << "create:" << root.mkpath(QStringLiteral("preview/player"));
+        const bool created = root.mkpath(QStringLiteral("preview/player"));
+        qDebug() << "create:" << created;
     }
     if (!root.exists(QStringLiteral("preview/editor"))) {
         qDebug() << "editor preview dir does not exist, will create it";
-        qDebug() << "create:" << root.mkpath(QStringLiteral("preview/editor"));
+        const bool created = root.mkpath(QStringLiteral("preview/editor"));
+        qDebug() << "create:" << created;
     }
     emit pathChanged(m_dir->path());
     return m_dir->path();
@@ -96,28 +108,10 @@ bool LirraProjectManager::saveProject(QString aFilePath)
     } while (QFileInfo::exists(temporary));
 
     QString error;
-    bool ok = archiver::pack(m_dir->path(), temporary, &error);
-    // The old file steps aside under a name of its own before the new one
-    // takes its place, and comes back when that fails: at no point is the
-    // project lost. Freeing the old file's space happens off the GUI thread.
-    const QString destination = target.absoluteFilePath();
-    QString previous;
-    if (ok && QFileInfo::exists(destination)) {
-        previous = temporary + QStringLiteral(".old");
-        if (!QFile::rename(destination, previous)) {
-            ok = false;
-            error = QStringLiteral("the old project file could not be replaced");
-            previous.clear();
-        }
-    }
-    if (ok && !QFile::rename(temporary, destination)) {
-        ok = false;
-        error = QStringLiteral("the archive could not take the project file's place");
-        if (!previous.isEmpty() && QFile::rename(previous, destination))
-            previous.clear();
-    }
-    if (ok && !previous.isEmpty())
-        QThreadPool::globalInstance()->start([previous] { QFile::remove(previous); });
+    // The new archive takes the old one's place in one step, once it is on
+    // disk: until then the old project file stays whole where it was.
+    const bool ok = archiver::pack(m_dir->path(), temporary, &error)
+        && platform::replaceFile(temporary, target.absoluteFilePath(), &error);
     if (!ok) {
         QFile::remove(temporary);
         qWarning() << "project not saved to" << aFilePath << error;

@@ -23,6 +23,14 @@
     </message>
 </context>
 <context>
+    <name>LirraCannotStart</name>
+    <message>
+        <location filename="../qml/tests/LirraCannotStart.qml" line="25"/>
+        <source>The project could not be opened</source>
+        <translation>Не удалось открыть проект</translation>
+    </message>
+</context>
+<context>
     <name>LirraVideo</name>
     <message>
         <location filename="../qml/controls/LirraVideo.qml" line="99"/>

@@ -1,6 +1,7 @@
 // The test description "config.xml": every page kind written and read back,
 // the settings, and what a damaged or crafted file gives.
 
+#include "testmaker/model/configxml.h"
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/pages/lirraemptytest.h"
 #include "testmaker/pages/lirramainpage.h"
@@ -194,6 +195,151 @@ private slots:
         QVERIFY(failures.first().contains("line:"));
         QVERIFY(failures.first().contains("column:"));
         QVERIFY(failures.first().contains("error:"));
+    }
+
+    // Nesting is checked before a tree is built: 30,000 levels would exhaust
+    // the parser's stack. A page just within the limit is still read.
+    void nestingHasALimit_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("30000 levels") << 30000 << 0;
+        QTest::newRow("one level too deep") << configxml::kMaxDepth + 1 << 0;
+        QTest::newRow("at the limit") << configxml::kMaxDepth << 1;
+    }
+    void nestingHasALimit()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, pages);
+        // "test" is the first level and the page's "layer" the deepest.
+        const int wrappers = depth - 2;
+        writeConfig("<test>" + QString("<g>").repeated(wrappers) + "<layer/>" + QString("</g>").repeated(wrappers)
+                    + "</test>");
+        LirraPageModel model;
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        model.changeProject(project());
+        qInstallMessageHandler(previous);
+        QCOMPARE(model.countPages(), pages);
+        QCOMPARE(g_messages.filter("Failed to load xml document.").size(), pages == 0 ? 1 : 0);
+        QCOMPARE(model.grades(), pages == 0 ? LirraPageModel::defaultGrades() : QList<int>{});
+    }
+
+    // Twenty pages share one folder: separating them would copy it nineteen
+    // times, more than the whole test holds, so the file is refused and
+    // nothing is copied.
+    void sharedIdentitiesBeyondTheBoundAreRefused()
+    {
+        const QString shared = QString("/content/") + kUuidA + "/big.bin";
+        writeFile(project() + shared, QByteArray(200000, 'x'));
+        QString layers;
+        for (int i = 0; i < 20; ++i)
+            layers += QString("<layer uuid=\"%1\"><image path=\"%2\"/></layer>").arg(kUuidA, shared);
+        writeConfig("<test><layer is_main_page=\"1\"/>" + layers + "</test>");
+        QVERIFY(!configxml::refusal(project()).isEmpty());
+        LirraPageModel model;
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        model.changeProject(project());
+        qInstallMessageHandler(previous);
+        QCOMPARE(model.countPages(), 0);
+        QCOMPARE(g_messages.filter("refused").size(), 1);
+        QDirIterator it(project() + "/content", {"*.bin"}, QDir::Files, QDirIterator::Subdirectories);
+        int copies = 0;
+        for (; it.hasNext(); it.next())
+            ++copies;
+        QCOMPARE(copies, 1);
+
+        // Two pages sharing it cost one copy, which the test can afford.
+        writeConfig(QString("<test><layer uuid=\"%1\"><image path=\"%2\"/></layer><layer uuid=\"%1\"><image path=\"%2\"/></layer></test>")
+                        .arg(kUuidA, shared));
+        QVERIFY(configxml::refusal(project()).isEmpty());
+        model.changeProject(project());
+        QCOMPARE(model.countPages(), 2);
+        QCOMPARE(readFile(model.itemByIndex(1)->picture().value(0)).size(), 200000);
+    }
+
+    // The title page is cleared, not replaced, between tests: nothing of the
+    // test before, its identity included, may stay on it.
+    void theTitlePageStartsCleanForEveryTest()
+    {
+        writeFile(project() + "/content/" + kUuidA + "/x.png", "x");
+        writeConfig(QString("<test><layer is_main_page=\"1\" uuid=\"%1\"><image path=\"/content/%1/x.png\"/>"
+                            "<sound path=\"/content/%1/sound.ogg\"/><background path=\"/content/%1/x.png\"/>"
+                            "<test_name text=\"X\"/></layer></test>").arg(kUuidA));
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.mainPage()->uuid(), QString(kUuidA));
+        QCOMPARE(model.mainPage()->picture().size(), 1);
+
+        QTemporaryDir other;
+        QDir(other.path()).mkpath("content/" + QString(kUuidA));
+        writeFile(other.path() + "/config.xml",
+                  QString("<test><layer is_main_page=\"1\"><test_name text=\"Y\"/></layer>"
+                          "<layer uuid=\"%1\"><question type=\"single\" text=\"Q\"/></layer></test>").arg(kUuidA).toUtf8());
+        model.changeProject(other.path());
+        LirraMainPage *title = model.mainPage();
+        QCOMPARE(title->title(), QString("Y"));
+        QVERIFY(title->uuid() != QString(kUuidA));
+        QVERIFY(title->picture().isEmpty());
+        QVERIFY(title->sound().isEmpty());
+        QCOMPARE(title->background(), QString("-1"));
+        QCOMPARE(model.itemByIndex(0)->uuid(), QString(kUuidA));
+        QVERIFY(QFileInfo(title->contentFolder()).isDir());
+        // The folder the old identity had in the new test stays the page's.
+        QVERIFY(QFileInfo(other.path() + "/content/" + kUuidA).isDir());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Whatever the reader accepts, what it writes reads back to the same
+    // document; a page writes its picture list once.
+    void readingAndWritingIsAFixedPoint_data()
+    {
+        QTest::addColumn<QString>("body");
+        const QString a = kUuidA, b = kUuidB;
+        QTest::newRow("free page with several picture elements")
+            << QString("<layer uuid=\"%1\"><image path=\"/content/%1/1.png\"/><text text=\"t\"/>"
+                       "<image path=\"/content/%1/2.png\"/><img_gallery><image path=\"/content/%1/3.png\"/>"
+                       "<image path=\"/content/%1/4.png\"/></img_gallery><image path=\"/content/%1/5.png\"/></layer>").arg(a);
+        QTest::newRow("free page with repeated blocks")
+            << QString("<layer uuid=\"%1\"><text text=\"one\"/><video path=\"https://example.invalid/v\"/>"
+                       "<text text=\"two\"/><video path=\"https://example.invalid/w\"/><background type=\"cell1\"/>"
+                       "<background type=\"line2\"/></layer>").arg(a);
+        QTest::newRow("choice page with pictures in two elements")
+            << QString("<layer uuid=\"%1\"><img_gallery><image path=\"/content/%1/1.png\"/><image path=\"/content/%1/2.png\"/></img_gallery>"
+                       "<image path=\"/content/%1/3.png\"/><question type=\"multi\" text=\"Q\"><answer text=\"a\" correct=\"1\"/></question></layer>").arg(a);
+        QTest::newRow("two title pages, the last one first")
+            << QString("<layer uuid=\"%1\"><question type=\"text\" text=\"T\"/></layer>"
+                       "<layer is_main_page=\"1\" uuid=\"%2\"><image path=\"/content/%2/1.png\"/><test_name text=\"A\"/></layer>"
+                       "<layer is_main_page=\"1\"><image path=\"/content/%2/2.png\"/><test_description text=\"D\"/></layer>").arg(a, b);
+        QTest::newRow("shared identities and a nested page")
+            << QString("<layer uuid=\"%1\"><question type=\"single\" text=\"Q\"/><layer uuid=\"%1\"/></layer>"
+                       "<layer uuid=\"%1\"><image path=\"/content/%1/1.png\"/></layer>").arg(a);
+        QTest::newRow("seven grades") << QString("<settings><grades><g min_percent=\"90\"/><g min_percent=\"80\"/><g min_percent=\"70\"/>"
+                                                 "<g min_percent=\"60\"/><g min_percent=\"50\"/><g min_percent=\"40\"/><g/></grades></settings>");
+        QTest::newRow("nothing but the root") << QString();
+    }
+    void readingAndWritingIsAFixedPoint()
+    {
+        QFETCH(QString, body);
+        writeConfig("<test version=\"1\">" + body + "</test>");
+        LirraPageModel model;
+        model.changeProject(project());
+        QVERIFY(model.saveXml());
+        const QByteArray first = readFile(project() + "/config.xml");
+        model.changeProject(project());
+        QVERIFY(model.saveXml());
+        QString where;
+        QVERIFY2(sameTree(rootOf(project() + "/config.xml"), testsupport::parseElement(QString::fromUtf8(first)), &where),
+                 qPrintable(where));
+        const QDomElement root = rootOf(project() + "/config.xml");
+        for (QDomElement layer = root.firstChildElement("layer"); !layer.isNull(); layer = layer.nextSiblingElement("layer")) {
+            int pictureElements = 0;
+            for (QDomElement child = layer.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+                pictureElements += child.tagName() == "image" || child.tagName() == "img_gallery";
+            QVERIFY(pictureElements <= 1);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void missingFileGivesTheDefaults()

@@ -6,6 +6,7 @@
 #include "platform/fakes.h"
 #include "tests/testmaker/testsupport.h"
 
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +37,36 @@ bool makeZip(const QString &path, const QString &entries)
     QProcess python;
     python.start("/usr/bin/python3", {"-c", script, path});
     return python.waitForFinished(30000) && python.exitCode() == 0;
+}
+
+// Sets a setting for one test and puts back what was there.
+class SettingGuard
+{
+public:
+    SettingGuard(const QString &key, const QVariant &value)
+        : m_key(key)
+        , m_old(QSettings().value(key))
+    {
+        QSettings().setValue(key, value);
+    }
+    ~SettingGuard()
+    {
+        QSettings settings;
+        if (m_old.isValid())
+            settings.setValue(m_key, m_old);
+        else
+            settings.remove(m_key);
+    }
+
+private:
+    QString m_key;
+    QVariant m_old;
+};
+
+QStringList g_messages;
+void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages << message;
 }
 
 } // namespace
@@ -155,6 +186,10 @@ private slots:
         QTest::newRow("absolute path") << "absolute";
         QTest::newRow("symbolic link") << "link";
         QTest::newRow("encrypted") << "password";
+        QTest::newRow("more entries than the setting allows") << "entries";
+        QTest::newRow("unpacks beyond the size setting") << "size";
+        QTest::newRow("config.xml nested 30000 deep") << "deep";
+        QTest::newRow("shared identities beyond the bound") << "shared";
     }
     void failedOpeningKeepsTheOpenTest()
     {
@@ -173,27 +208,68 @@ private slots:
             QVERIFY(makeZip(file, "[('config.xml', 'file', '<test/>'), ('" + dir() + "/absolute.txt', 'file', 'x')]"));
         else if (kind == "link")
             QVERIFY(makeZip(file, "[('config.xml', 'file', '<test/>'), ('content/link', 'link', '" + dir() + "')]"));
+        else if (kind == "entries")
+            QVERIFY(makeZip(file, "[('config.xml', 'file', '<test/>')] + [('content/%d' % i, 'file', '') for i in range(40)]"));
+        else if (kind == "size")
+            QVERIFY(makeZip(file, "[('config.xml', 'file', '<test/>'), ('content/zeros', 'file', bytes(3000000))]"));
+        else if (kind == "deep")
+            QVERIFY(makeZip(file, "[('config.xml', 'file', '<test>' + '<a>' * 30000 + '</a>' * 30000 + '</test>')]"));
+        else if (kind == "shared")
+            QVERIFY(makeZip(file, "[('config.xml', 'file', '<test>' + '<layer uuid=\"{aaaaaaaa-2222-3333-4444-555555555555}\"/>' * 20 + '</test>'),"
+                                  " ('content/{aaaaaaaa-2222-3333-4444-555555555555}/big', 'file', bytes(100000))]"));
         else if (kind == "password") {
             QProcess zip;
             writeFile(dir() + "/plain/config.xml", "<test/>");
             zip.start(QStandardPaths::findExecutable("7zz"), {"a", "-tzip", "-psecret", file, dir() + "/plain/config.xml"});
             QVERIFY(zip.waitForFinished(30000));
         }
+        const SettingGuard entries("testProjects/maxEntries", 30);
+        const SettingGuard size("testProjects/maxUnpackedBytes", 1000000);
+        const QStringList othersBefore = QDir(QDir::tempPath()).entryList({QCoreApplication::applicationName() + "-*"}, QDir::Dirs);
         LirraProjectManager manager;
         const QString before = manager.path();
         writeFile(before + "/config.xml", "open test");
         QSignalSpy changed(&manager, &LirraProjectManager::pathChanged);
         QSignalSpy failed(&manager, &LirraProjectManager::openFailed);
-        QVERIFY(manager.openProject(file).isEmpty());
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        const QString opened = manager.openProject(file);
+        qInstallMessageHandler(previous);
+        QVERIFY(opened.isEmpty());
+        // The reason is logged with the file's name.
+        const QStringList reasons = g_messages.filter("it could not open the file");
+        QCOMPARE(reasons.size(), 1);
+        QVERIFY2(reasons.first().contains(file), qPrintable(reasons.first()));
+        const QMap<QString, QString> why{{"missing", "no such file"}, {"entries", "more than 30 entries"},
+                                         {"size", "more than 1000000 bytes"}, {"deep", "nested deeper"},
+                                         {"shared", "sharing identities"}};
+        QVERIFY2(reasons.first().contains(why.value(kind, "")), qPrintable(reasons.first()));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(manager.path(), before);
         QCOMPARE(readFile(before + "/config.xml"), QByteArray("open test"));
         QVERIFY(!QFileInfo::exists(dir() + "/escaped.txt"));
         QVERIFY(!QFileInfo::exists(dir() + "/in/escaped.txt"));
-        QVERIFY(!QFileInfo::exists(dir() + "/absolute.txt.new"));
-        // Only this test's folder and the open working folder are left.
-        QCOMPARE(QDir(QDir::tempPath()).entryList({QCoreApplication::applicationName() + "-*"}, QDir::Dirs).size(), 2);
+        QVERIFY(!QFileInfo::exists(dir() + "/absolute.txt"));
+        // Of the folders this program made, only the open working folder is new.
+        QStringList othersAfter = QDir(QDir::tempPath()).entryList({QCoreApplication::applicationName() + "-*"}, QDir::Dirs);
+        for (const QString &name : othersBefore)
+            othersAfter.removeOne(name);
+        QCOMPARE(othersAfter, QStringList{QFileInfo(before).fileName()});
+    }
+
+    void aMissingFileIsNamedWithItsReason()
+    {
+        LirraProjectManager manager;
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        QVERIFY(manager.openProject(dir() + "/нет.tavritest").isEmpty());
+        QVERIFY(manager.openProject(dir()).isEmpty());
+        qInstallMessageHandler(previous);
+        const QStringList reasons = g_messages.filter("it could not open the file");
+        QCOMPARE(reasons.size(), 2);
+        QVERIFY(reasons.at(0).contains(dir() + "/нет.tavritest") && reasons.at(0).contains("no such file"));
+        QVERIFY(reasons.at(1).contains("not a file"));
     }
 
     void unpackedLinksAreRefused()
@@ -219,13 +295,29 @@ private slots:
         QTest::newRow("writes half, exits 2") << QByteArray("for a; do case \"$a\" in *.zip) echo half > \"$a\";; esac; done; exit 2");
         QTest::newRow("exits 0 without archive") << QByteArray("exit 0");
         QTest::newRow("hangs") << QByteArray("exec sleep 30");
+        QTest::newRow("the target is a folder") << QByteArray();
     }
     void failing7zLeavesTheOldFile()
     {
         QFETCH(QByteArray, script);
+        const QString file = dir() + "/quiz.tavritest";
+        if (script.isEmpty()) {
+            // The real 7-Zip packs, and the archive cannot take the name.
+            if (!have7z())
+                QSKIP("7-Zip is not installed");
+            QDir().mkpath(file);
+            writeFile(file + "/inside", "old project");
+            LirraProjectManager manager;
+            fillWorkingFolder(manager.path());
+            QSignalSpy failed(&manager, &LirraProjectManager::saveFailed);
+            QVERIFY(!manager.saveProject(file));
+            QCOMPARE(failed.count(), 1);
+            QCOMPARE(readFile(file + "/inside"), QByteArray("old project"));
+            QCOMPARE(QDir(dir()).entryList({"*quiz*"}, QDir::Files | QDir::Hidden).size(), 0);
+            return;
+        }
         useFake7z(script);
         archiver::setTimeoutsMs(500, 500);
-        const QString file = dir() + "/quiz.tavritest";
         writeFile(file, "old project");
         writeFile(dir() + "/quiz.zip", "user file");
         LirraProjectManager manager;
