@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+#include <csignal>
 
 using namespace testsupport;
 
@@ -52,6 +53,38 @@ QStringList workingFolders()
 {
     return QDir(QDir::tempPath()).entryList({"lirratest-*"}, QDir::Dirs);
 }
+
+QDir programLogs()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tavri/lirratest");
+}
+
+// Removes the log files of the program's starts made while it lives, so
+// that each test finds only its own.
+class LogFilesGuard
+{
+public:
+    LogFilesGuard() : m_before(programLogs().entryList({"log-*.txt"})) {}
+    ~LogFilesGuard()
+    {
+        for (const QString &name : programLogs().entryList({"log-*.txt"})) {
+            if (!m_before.contains(name))
+                QFile::remove(programLogs().filePath(name));
+        }
+    }
+    QByteArray newLines() const
+    {
+        QByteArray log;
+        for (const QString &name : programLogs().entryList({"log-*.txt"})) {
+            if (!m_before.contains(name))
+                log += readFile(programLogs().filePath(name));
+        }
+        return log;
+    }
+
+private:
+    QStringList m_before;
+};
 
 } // namespace
 
@@ -177,6 +210,60 @@ private slots:
         QTRY_VERIFY(!cannot->isVisible());
     }
 
+    // A file that could not be opened is named as such before the road of
+    // an unplayable test.
+    void cannotStartWindowFirstSaysTheFileCouldNotBeOpened()
+    {
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+        lirra::ContextObjects objects;
+        objects.pageModel = m_model;
+        objects.projectManager = m_manager;
+        lirra::setContextProperties(engine->rootContext(), objects);
+        const QUrl url("qrc:/qml/tests/LirraCannotStart.qml");
+        engine->setInitialProperties(lirra::firstWindowProperties(url, false));
+        engine->load(url);
+        QQuickWindow *cannot = window(*engine);
+        QVERIFY(cannot);
+        auto *failed = cannot->findChild<QObject *>("openFailedDialog");
+        auto *notReady = cannot->findChild<QObject *>("notReadyDialog");
+        QTRY_VERIFY(failed->property("opened").toBool());
+        QVERIFY(!notReady->property("visible").toBool());
+        QCOMPARE(failed->property("message").toString(), QString("Не удалось открыть проект"));
+        QMetaObject::invokeMethod(failed, "close");
+        QTRY_VERIFY(notReady->property("opened").toBool());
+        QVERIFY(cannot->isVisible());
+        QMetaObject::invokeMethod(notReady, "close");
+        QTRY_VERIFY(!cannot->isVisible());
+    }
+
+    // SIGTERM and SIGINT end the program through its event loop: the working
+    // folder and the lock go as at any other end.
+    void terminationSignalsEndTheProgramCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void terminationSignalsEndTheProgramCleanly()
+    {
+        QFETCH(int, signal);
+        const QStringList before = workingFolders();
+        const QString lock = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + "/lirratest/tavritest.lock";
+        const LogFilesGuard logs;
+        QProcess process;
+        process.start(program(), QStringList());
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(workingFolders().size() == before.size() + 1 && QFileInfo::exists(lock), 30000);
+        QVERIFY(xdotool("xdotool search --sync --onlyvisible --class lirratest >/dev/null"));
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(workingFolders(), before);
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+
     void programRefusesASecondInstance()
     {
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
@@ -195,6 +282,27 @@ private slots:
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tavri/lirratest")
                     .entryList({"log-*"}).isEmpty());
+    }
+
+    void programWithAFileItCannotOpenSaysSoAndLogsWhy()
+    {
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool is not installed");
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/нет такого.tavritest";
+        const QStringList before = workingFolders();
+        const LogFilesGuard logs;
+        QProcess process;
+        process.start(program(), {file});
+        QVERIFY(process.waitForStarted());
+        // Two messages, each closed by a press outside it.
+        QVERIFY(pokeUntilFinished(process, "xdotool mousemove 5 5 click 1"));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(workingFolders(), before);
+        const QByteArray log = logs.newLines();
+        QVERIFY(log.contains(("it could not open the file \"" + file + "\"").toUtf8()));
+        QVERIFY(log.contains("no such file"));
+        QVERIFY(log.contains("Debug: test is not ready. the app was closed\r\n"));
     }
 
     void programWithAnUnplayableTestEndsWhenItsMessageCloses()

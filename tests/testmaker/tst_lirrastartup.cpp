@@ -159,8 +159,13 @@ private slots:
         LirraProjectManager manager;
         LirraPageModel model;
         const QString before = manager.path();
-        lirra::openStartProject(manager, model, file);
+        const bool opened = lirra::openStartProject(manager, model, file);
+        QCOMPARE(opened, project != "missing");
         QCOMPARE(lirra::firstWindow(!file.isEmpty(), model), QUrl(window));
+        // Only the cannot-start window is told, and only that the file failed.
+        const QVariantMap properties = lirra::firstWindowProperties(QUrl(window), opened);
+        QCOMPARE(properties.isEmpty(), window.endsWith("main.qml"));
+        QCOMPARE(properties.value("projectOpenFailed").toBool(), project == "missing");
         QCOMPARE(model.player(), player);
         QCOMPARE(model.editable(), !player);
         QCOMPARE(model.projectPath(), manager.path());
