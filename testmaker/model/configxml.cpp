@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDomDocument>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -36,6 +37,11 @@ QString sharedFolder(const QString &projectPath, const QString &uuid)
     return folder;
 }
 
+QString tooDeep()
+{
+    return QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth);
+}
+
 void retargetPaths(QDomElement element, const QString &from, const QString &to)
 {
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -61,7 +67,7 @@ Survey survey(const QByteArray &xml, const QString &projectPath)
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (++depth > kMaxDepth) {
-                result.error = QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth);
+                result.error = tooDeep();
                 break;
             }
             if (reader.name() == QLatin1String("layer")) {
@@ -89,23 +95,28 @@ Survey survey(const QByteArray &xml, const QString &projectPath)
     return result;
 }
 
+QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpackedBytes)
+{
+    if (copyBytes == 0)
+        return QString();
+    const qint64 unpacked = unpackedBytes >= 0 ? unpackedBytes : folderSize(projectPath);
+    if (copyBytes > unpacked)
+        return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes of the test")
+            .arg(copyBytes)
+            .arg(unpacked);
+    const qint64 free = QStorageInfo(projectPath).bytesAvailable();
+    if (copyBytes > free)
+        return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes free on the disk")
+            .arg(copyBytes)
+            .arg(free);
+    return QString();
+}
+
 QString refusal(const Survey &survey, const QString &projectPath, qint64 unpackedBytes)
 {
     if (!survey.error.isEmpty())
         return QStringLiteral("config.xml line %1 column %2: %3").arg(survey.line).arg(survey.column).arg(survey.error);
-    if (survey.copyBytes == 0)
-        return QString();
-    const qint64 unpacked = unpackedBytes >= 0 ? unpackedBytes : folderSize(projectPath);
-    if (survey.copyBytes > unpacked)
-        return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes of the test")
-            .arg(survey.copyBytes)
-            .arg(unpacked);
-    const qint64 free = QStorageInfo(projectPath).bytesAvailable();
-    if (survey.copyBytes > free)
-        return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes free on the disk")
-            .arg(survey.copyBytes)
-            .arg(free);
-    return QString();
+    return copyRefusal(survey.copyBytes, projectPath, unpackedBytes);
 }
 
 QString refusal(const QString &projectPath, qint64 unpackedBytes)
@@ -120,50 +131,105 @@ QString refusal(const QString &projectPath, qint64 unpackedBytes)
     return refusal(taken, projectPath, unpackedBytes);
 }
 
-QVector<QDomElement> layerElements(const QDomElement &root)
+LayerStream::LayerStream(const QByteArray &xml)
+    : m_reader(xml)
 {
-    QVector<QDomElement> layers;
-    // Depth first without recursion, in document order.
-    QVector<QDomElement> stack;
-    for (QDomElement child = root.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-        stack.append(child);
-    while (!stack.isEmpty()) {
-        const QDomElement element = stack.takeLast();
-        if (element.tagName() == QLatin1String("layer"))
-            layers.append(element);
-        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-            stack.append(child);
+    m_reader.setNamespaceProcessing(false);
+}
+
+bool LayerStream::fail(const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+    return false;
+}
+
+QDomElement LayerStream::readTree()
+{
+    m_previousDocument = m_document;
+    m_document = QDomDocument();
+    QDomDocument &document = m_document;
+    QDomElement top = document.createElement(m_reader.qualifiedName().toString());
+    QDomElement current = top;
+    for (;;) {
+        for (const QXmlStreamAttribute &attribute : m_reader.attributes())
+            current.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        for (;;) {
+            const QXmlStreamReader::TokenType token = m_reader.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                break;
+            if (token == QXmlStreamReader::EndElement) {
+                --m_depth;
+                if (current == top)
+                    return top;
+                current = current.parentNode().toElement();
+                continue;
+            }
+            if (token == QXmlStreamReader::Invalid || m_reader.atEnd()) {
+                fail(m_reader.hasError() ? m_reader.errorString() : QStringLiteral("premature end of document"));
+                return QDomElement();
+            }
+        }
+        if (++m_depth > kMaxDepth) {
+            fail(tooDeep());
+            return QDomElement();
+        }
+        QDomElement child = document.createElement(m_reader.qualifiedName().toString());
+        current.appendChild(child);
+        current = child;
     }
-    return layers;
 }
 
-IdentitySeparator::IdentitySeparator(const QString &projectPath, qint64 budgetBytes)
-    : m_projectPath(projectPath)
-    , m_budget(budgetBytes)
+QDomElement LayerStream::next()
 {
-}
-
-bool IdentitySeparator::copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
-            continue;
-        const QString target = to + source.mid(from.size());
-        if (info.isDir()) {
-            QDir().mkpath(target);
+    if (!m_queued.isEmpty())
+        return m_queued.takeFirst();
+    while (m_error.isEmpty() && !m_reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = m_reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --m_depth;
             continue;
         }
-        if (info.size() > m_budget)
-            return false;
-        m_budget -= info.size();
-        QFile::copy(source, target);
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (++m_depth > kMaxDepth) {
+            fail(tooDeep());
+            break;
+        }
+        const bool layer = m_reader.name() == QLatin1String("layer");
+        // Only the root's first "settings" counts; elsewhere only pages matter.
+        const bool settings = m_depth == 2 && m_settings.isNull() && m_reader.name() == QLatin1String("settings");
+        if (!layer && !settings)
+            continue;
+        const QDomElement tree = readTree();
+        if (tree.isNull())
+            break;
+        if (settings) {
+            m_settingsDocument = m_document;
+            m_settings = tree;
+            continue;
+        }
+        // Pages inside this one follow it, in document order.
+        QVector<QDomElement> stack;
+        for (QDomElement child = tree.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            stack.append(child);
+        while (!stack.isEmpty()) {
+            const QDomElement element = stack.takeLast();
+            if (element.tagName() == QLatin1String("layer"))
+                m_queued.append(element);
+            for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+                stack.append(child);
+        }
+        return tree;
     }
-    return true;
+    if (m_error.isEmpty() && m_reader.hasError())
+        m_error = m_reader.errorString();
+    return QDomElement();
+}
+
+IdentitySeparator::IdentitySeparator(const QString &projectPath)
+    : m_projectPath(projectPath)
+{
 }
 
 void IdentitySeparator::separate(QDomElement layer)
@@ -178,12 +244,45 @@ void IdentitySeparator::separate(QDomElement layer)
     const QString fresh = QUuid::createUuid().toString(QUuid::WithBraces);
     qInfo() << "page identity" << id << "used twice, the second page becomes" << fresh;
     const QString shared = sharedFolder(m_projectPath, id);
-    if (!shared.isEmpty() && !copyFolder(shared, m_projectPath + QStringLiteral("/content/") + fresh))
-        qWarning() << "copies for shared page identities reached their bound; page" << fresh << "lacks some media";
+    if (!shared.isEmpty()) {
+        auto size = m_sizes.find(shared);
+        if (size == m_sizes.end())
+            size = m_sizes.insert(shared, folderSize(shared));
+        m_copyBytes += size.value();
+        m_copies.append({shared, m_projectPath + QStringLiteral("/content/") + fresh});
+    }
     retargetPaths(layer, QStringLiteral("/content/") + id + QLatin1Char('/'),
                   QStringLiteral("/content/") + fresh + QLatin1Char('/'));
     layer.setAttribute(QStringLiteral("uuid"), fresh);
     m_seen.insert(fresh);
+}
+
+void IdentitySeparator::copy()
+{
+    qint64 budget = m_copyBytes;
+    for (const Copy &copy : qAsConst(m_copies)) {
+        QDir().mkpath(copy.to);
+        QDirIterator it(copy.from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.isSymLink())
+                continue;
+            const QString target = copy.to + source.mid(copy.from.size());
+            if (info.isDir()) {
+                QDir().mkpath(target);
+                continue;
+            }
+            // Files that grew since they were measured are left out.
+            if (info.size() > budget) {
+                qWarning() << "copies for shared page identities reached their bound at" << source;
+                return;
+            }
+            budget -= info.size();
+            QFile::copy(source, target);
+        }
+    }
 }
 
 } // namespace configxml

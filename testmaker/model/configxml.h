@@ -5,10 +5,13 @@
 // walk over its page elements, and giving pages that share an identity
 // folders of their own.
 
+#include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <QXmlStreamReader>
 
 namespace configxml {
 
@@ -36,26 +39,64 @@ Survey survey(const QByteArray &xml, const QString &projectPath);
 QString refusal(const QString &projectPath, qint64 unpackedBytes = -1);
 // The same for a survey already taken.
 QString refusal(const Survey &survey, const QString &projectPath, qint64 unpackedBytes = -1);
+// The same for copies of that many bytes.
+QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpackedBytes = -1);
 
-// Every "layer" element below root, in document order, taken before any
-// element changes so that the walk stays linear.
-QVector<QDomElement> layerElements(const QDomElement &root);
+// Reads a document as a stream and hands over one page element ("layer")
+// at a time, in document order, each built as a small tree of its own with
+// what lies inside it (a nested page element comes next, on its own). The
+// root's first "settings" element is kept for the end. Memory stays that of
+// one page, and the walk is linear whatever the pages share.
+class LayerStream {
+public:
+    explicit LayerStream(const QByteArray &xml);
+
+    // The next page element; a null element at the end or on an error.
+    QDomElement next();
+    // Once next() gave a null element: empty when the whole document was read.
+    QString error() const { return m_error; }
+    qint64 line() const { return m_reader.lineNumber(); }
+    qint64 column() const { return m_reader.columnNumber(); }
+    // The root's first "settings" element once the document was read.
+    QDomElement settings() const { return m_settings; }
+
+private:
+    // The element just started, with everything inside it, as its own tree.
+    QDomElement readTree();
+    bool fail(const QString &error);
+
+    QXmlStreamReader m_reader;
+    // A document owns its elements: the one handed over last, and the one
+    // before it (the caller may still hold an element of it), stay alive.
+    QDomDocument m_document;
+    QDomDocument m_previousDocument;
+    QDomDocument m_settingsDocument;
+    int m_depth = 0;
+    QVector<QDomElement> m_queued; // page elements found inside the last one
+    QDomElement m_settings;
+    QString m_error;
+};
 
 // Gives every page whose identity an earlier page already uses an identity
 // and a content folder of its own (a copy of the shared one), so that
-// deleting one page never takes the other's media with it. Copies stop at
-// the budget in bytes.
+// deleting one page never takes the other's media with it. The elements are
+// changed as they come; the copies wait for copy(), once their cost is known.
 class IdentitySeparator {
 public:
-    IdentitySeparator(const QString &projectPath, qint64 budgetBytes);
+    explicit IdentitySeparator(const QString &projectPath);
     void separate(QDomElement layer);
+    // What copy() will write.
+    qint64 copyBytes() const { return m_copyBytes; }
+    void copy();
 
 private:
-    bool copyFolder(const QString &from, const QString &to);
+    struct Copy { QString from; QString to; };
 
     QString m_projectPath;
-    qint64 m_budget;
     QSet<QString> m_seen;
+    QVector<Copy> m_copies;
+    QHash<QString, qint64> m_sizes;
+    qint64 m_copyBytes = 0;
 };
 
 } // namespace configxml

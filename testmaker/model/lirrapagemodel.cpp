@@ -398,37 +398,11 @@ void LirraPageModel::parseXml(QString aPath)
         endResetModel();
         return;
     }
-    const QByteArray xml = file.readAll();
-    // The budget is checked before a tree is built: a deep document would
-    // exhaust the parser's stack, shared identities the disk.
-    const configxml::Survey survey = configxml::survey(xml, m_projectPath);
-    if (!survey.error.isEmpty()) {
-        qDebug() << "Failed to load xml document." << "line:" << survey.line << "column:" << survey.column
-                 << "error:" << survey.error;
-        endResetModel();
-        return;
-    }
-    const QString refused = configxml::refusal(survey, m_projectPath);
-    if (!refused.isEmpty()) {
-        qWarning() << "test description refused:" << aPath << refused;
-        endResetModel();
-        return;
-    }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(xml, false, &message, &line, &column)) {
-        qDebug() << "Failed to load xml document." << "line:" << line << "column:" << column
-                 << "error:" << message;
-        endResetModel();
-        return;
-    }
-
-    const QDomElement root = document.documentElement();
-    configxml::IdentitySeparator separator(m_projectPath, survey.copyBytes);
-    const QVector<QDomElement> layers = configxml::layerElements(root);
-    for (QDomElement layer : layers) {
+    // Page by page from a stream: a deep document is refused before it can
+    // exhaust the stack, and no tree of the whole test is ever built.
+    configxml::LayerStream stream(file.readAll());
+    configxml::IdentitySeparator separator(m_projectPath);
+    for (QDomElement layer = stream.next(); !layer.isNull(); layer = stream.next()) {
         separator.separate(layer);
         if (layer.attribute(QStringLiteral("is_main_page")) == QLatin1String("1")) {
             m_mainPage->readXml(layer);
@@ -449,8 +423,27 @@ void LirraPageModel::parseXml(QString aPath)
         }
         m_pages.append(createPage(type, layer, this));
     }
+    QString refused;
+    if (!stream.error().isEmpty()) {
+        qDebug() << "Failed to load xml document." << "line:" << stream.line() << "column:" << stream.column()
+                 << "error:" << stream.error();
+    } else {
+        // Shared identities cost copies; they are made only within bounds.
+        refused = configxml::copyRefusal(separator.copyBytes(), m_projectPath);
+        if (!refused.isEmpty())
+            qWarning() << "test description refused:" << aPath << refused;
+    }
+    if (!stream.error().isEmpty() || !refused.isEmpty()) {
+        // Nothing of a refused file stays: an empty test, the default settings.
+        dropPages(true);
+        m_mainPage->startAfresh();
+        m_mainPage->clear();
+        endResetModel();
+        return;
+    }
+    separator.copy();
 
-    const QDomElement settings = root.firstChildElement(QStringLiteral("settings"));
+    const QDomElement settings = stream.settings();
     setShuffle(readFlag(settings, QStringLiteral("shuffle"), QStringLiteral("enable")));
     setSaveResult(readFlag(settings, QStringLiteral("save_result"), QStringLiteral("enabled")));
     setShowResult(readFlag(settings, QStringLiteral("show_result"), QStringLiteral("enabled")));
