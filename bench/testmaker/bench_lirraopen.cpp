@@ -5,6 +5,8 @@
 // Opening runs in this process with the program's own log handler; the exit
 // is timed on the real lirratest, from the close request (SIGTERM, which the
 // program turns into the end of its event loop) to the end of the process.
+// The program needs a display: without one, run the bench under xvfb-run.
+// The working folders go to TMPDIR.
 
 #include "testmaker/app/startup.h"
 #include "testmaker/model/lirrapagemodel.h"
@@ -70,8 +72,7 @@ ProgramRun runProgram(const QString &program, const QString &file, const QString
     environment.insert("XDG_DATA_HOME", home + "/data");
     environment.insert("XDG_CONFIG_HOME", home + "/config");
     environment.insert("XDG_CACHE_HOME", home + "/cache");
-    if (!environment.contains("DISPLAY"))
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("QT_QPA_PLATFORM");
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -108,6 +109,7 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? atoi(argv[1]) : 5;
     const int pages = argc > 2 ? atoi(argv[2]) : 10000;
     const bool previews = argc > 3 && QByteArray(argv[3]) == "previews";
+    const bool display = !qgetenv("DISPLAY").isEmpty();
     const QString sevenZip = QStandardPaths::findExecutable("7zz");
     const QString program = QCoreApplication::applicationDirPath() + "/../../lirratest";
     if (sevenZip.isEmpty() || !QFileInfo(program).isExecutable()) {
@@ -171,7 +173,7 @@ int main(int argc, char *argv[])
                 ours << timer.nsecsElapsed() / 1e6;
             }
         }
-        const ProgramRun real = runProgram(program, file, scratch.path() + "/home");
+        const ProgramRun real = display ? runProgram(program, file, scratch.path() + "/home") : ProgramRun();
         programOpen << real.opened;
         programExit << real.exited;
     }

@@ -152,7 +152,8 @@ QDomElement LayerStream::readTree()
     QDomElement top = document.createElement(m_reader.qualifiedName().toString());
     QDomElement current = top;
     for (;;) {
-        for (const QXmlStreamAttribute &attribute : m_reader.attributes())
+        const QXmlStreamAttributes attributes = m_reader.attributes();
+        for (const QXmlStreamAttribute &attribute : attributes)
             current.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
         for (;;) {
             const QXmlStreamReader::TokenType token = m_reader.readNext();

@@ -58,9 +58,11 @@ LirraCustomTest::LirraCustomTest(int aType, const QString &aProjectPath, const Q
     if (mediapaths::isBracedUuid(storedUuid))
         m_uuid = storedUuid;
     if (!aProjectPath.isEmpty()) {
+        // No line in the log: a test of many pages would write the same
+        // folder once for each of them.
         m_projectPath = withoutTrailingSlash(aProjectPath);
-        qDebug() << "new project" << m_projectPath;
-        QDir().mkpath(contentFolder());
+        if (!QFileInfo(contentFolder()).isDir())
+            QDir().mkpath(contentFolder());
     }
     if (!aElement.isNull())
         LirraCustomTest::readXml(aElement);
