@@ -177,8 +177,29 @@ int main(int argc, char *argv[])
         programOpen << real.opened;
         programExit << real.exited;
     }
+    // Reading pages that all share one identity, which each get one of their own.
+    QVector<double> shared;
+    for (int r = 0; r < rounds; ++r) {
+        QTemporaryDir folder;
+        QFile config(folder.path() + "/config.xml");
+        config.open(QIODevice::WriteOnly);
+        config.write("<?xml version='1.0' encoding='UTF-8'?>\n<test version=\"1\">\n");
+        for (int i = 0; i < 5000; ++i)
+            config.write(" <layer uuid=\"{aaaaaaaa-2222-3333-4444-555555555555}\"><question type=\"single\" text=\"Q\"/></layer>\n");
+        config.write("</test>\n");
+        config.close();
+        LirraPageModel model;
+        QElapsedTimer timer;
+        timer.start();
+        model.changeProject(folder.path());
+        shared << timer.nsecsElapsed() / 1e6;
+        if (model.countPages() != 5000)
+            return 4;
+    }
+
     std::printf("%d rounds, medians\n", rounds);
     std::printf("open:  ours %8.1f ms   bare 7zz x %8.1f ms   goal 1500 ms\n", median(ours), median(plain));
+    std::printf("5000 pages sharing one identity read in %8.1f ms\n", median(shared));
     std::printf("lirratest: start to test read %8.1f ms\n", median(programOpen));
     std::printf("exit:  lirratest %8.1f ms after SIGTERM   bare removal of the unpacked folder %8.1f ms   goal 500 ms\n",
                 median(programExit), median(plainRemove));

@@ -4,9 +4,9 @@
 #include "testmaker/project/archiver.h"
 #include "testmaker/project/lirraprojectmanager.h"
 #include "platform/fakes.h"
+#include "tests/common/guards.h"
 #include "tests/testmaker/testsupport.h"
 
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,30 +38,6 @@ bool makeZip(const QString &path, const QString &entries)
     python.start("/usr/bin/python3", {"-c", script, path});
     return python.waitForFinished(30000) && python.exitCode() == 0;
 }
-
-// Sets a setting for one test and puts back what was there.
-class SettingGuard
-{
-public:
-    SettingGuard(const QString &key, const QVariant &value)
-        : m_key(key)
-        , m_old(QSettings().value(key))
-    {
-        QSettings().setValue(key, value);
-    }
-    ~SettingGuard()
-    {
-        QSettings settings;
-        if (m_old.isValid())
-            settings.setValue(m_key, m_old);
-        else
-            settings.remove(m_key);
-    }
-
-private:
-    QString m_key;
-    QVariant m_old;
-};
 
 QStringList g_messages;
 void collect(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -223,8 +199,8 @@ private slots:
             zip.start(QStandardPaths::findExecutable("7zz"), {"a", "-tzip", "-psecret", file, dir() + "/plain/config.xml"});
             QVERIFY(zip.waitForFinished(30000));
         }
-        const SettingGuard entries("testProjects/maxEntries", 30);
-        const SettingGuard size("testProjects/maxUnpackedBytes", 1000000);
+        const testing::SettingGuard entries("testProjects/maxEntries", 30);
+        const testing::SettingGuard size("testProjects/maxUnpackedBytes", 1000000);
         const QStringList othersBefore = QDir(QDir::tempPath()).entryList({QCoreApplication::applicationName() + "-*"}, QDir::Dirs);
         LirraProjectManager manager;
         const QString before = manager.path();
