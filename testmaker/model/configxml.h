@@ -2,7 +2,7 @@
 // What the page model does to the test description "config.xml" around the
 // page classes' own readers: the budget a file must keep before it is parsed
 // (nesting depth, the copies that shared page identities would cost), the
-// walk over its page elements, and giving pages that share an identity
+// stream of its page elements, and giving pages that share an identity
 // folders of their own.
 
 #include <QDomDocument>
@@ -15,8 +15,8 @@
 
 namespace configxml {
 
-// Deeper than any test the program writes (a handful of levels) by far, and
-// far from what would exhaust the stack of the document parser.
+// Far deeper than any test the program writes (a handful of levels), and far
+// from the depth at which a tree walk would exhaust the stack.
 constexpr int kMaxDepth = 64;
 
 struct Survey {
