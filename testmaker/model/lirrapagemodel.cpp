@@ -320,8 +320,9 @@ void LirraPageModel::changeProject(QString aPath)
     m_projectPath = aPath;
     m_mainPage->setProjectPath(aPath);
     // The pages' files went with the previous working folder, or now belong
-    // to the test that is read in: the old page objects must not touch them.
-    dropPages(true);
+    // to the test that is read in: the reading drops the old page objects
+    // without touching them, inside its model reset, so that no view ever
+    // counts rows that are gone.
     parseXml(m_projectPath + QStringLiteral("/config.xml"));
 }
 

@@ -169,9 +169,9 @@ void LirraEmptyTest::removeType(int aType)
 
 void LirraEmptyTest::clear()
 {
+    beginResetModel();
     m_blocks.clear();
     m_textBlock = defaultTextBlock();
-    beginResetModel();
     endResetModel();
     emit orderChanged();
     emit countChanged(0);

@@ -1,14 +1,10 @@
 import QtQuick 2.15
+import LirraTest 1.0
 
-// The form of the page's kind; the full form comes with the question forms.
-Item {
-    id: form
-    objectName: "lirraSingleForm"
-    Text {
-        anchors.centerIn: parent
-        text: "Single"
-        color: "#a3a3a2"
-        font.family: "Calibri"
-        font.pointSize: 18
-    }
+// The form of a single-choice page.
+LirraChoiceForm {
+    property SingleTest currentTest: pageModel.currentTest
+    multi: false
+    // A form on its way out (a loader lets it go later) leaves the page alone.
+    page: visible ? currentTest : null
 }

@@ -47,6 +47,13 @@ ApplicationWindow {
                  : (pageModel.currentTestIndex + 2) + "/" + (pageModel.countPages + 1))
     }
 
+    LirraResultPage {
+        id: lirraResultPage
+        objectName: "resultPage"
+        anchors.fill: parent
+        visible: false
+    }
+
     LirraBottomMenu {
         id: lirraBottomMenu
         objectName: "bottomMenu"
@@ -55,32 +62,29 @@ ApplicationWindow {
         anchors.bottomMargin: getScaledValue(40)
     }
 
-    // Stand-in for the page list panel: what the shell and the menus ask of it.
-    Item {
+    LeftMenu {
         id: lirraLeftMenu
-        property bool isShow: false
-        property bool closeAfterSave: false
-        property bool updateAfterSave: false
-        readonly property int count: pageModel.countPages
-        signal fileSaved()
-        function save() {
-            if (closeAfterSave)
-                lirraMainWindow.close()
-            if (updateAfterSave)
-                fileSaved()
-        }
-        function printPages(startPage) {
-            pageModel.print()
-            lirraLoader.visible = false
-            pageModel.currentTestIndex = startPage
-        }
-        Connections {
-            target: lirraBottomMenu
-            function onAddPage() { pageModel.append() }
-            function onHome() { pageModel.currentTestIndex = -1 }
-            function onNext() { pageModel.nextPage() }
-            function onPrev() { pageModel.prevPage() }
-        }
+        objectName: "leftMenu"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.margins: 1
+        contentPage: lirraContentPage
+        resultPage: lirraResultPage
+        loader: lirraLoader
+        saveQuestion: lirraSaveProjectDialog
+        deleteQuestion: lirraDeletePageDialog
+        keyboard: lirraKeyboard
+        window: lirraMainWindow
+        infoWindow: lirraInfoWindow
+        formatPanel: lirraColorWheelDialog
+        settingsDialog: lirraSettingsTestDialog
+        onIsShowChanged: if (lirraColorWheelDialog.visible) lirraColorWheelDialog.close()
+    }
+
+    SettingsTextDialog {
+        id: lirraColorWheelDialog
+        objectName: "formatPanel"
     }
 
     RightMenu {
@@ -92,6 +96,11 @@ ApplicationWindow {
         anchors.margins: getScaledValue(20)
         width: getScaledValue(78)
         visible: !pageModel.player || pageModel.editable
+    }
+
+    SettingsTestDialog {
+        id: lirraSettingsTestDialog
+        objectName: "settingsTestDialog"
     }
 
     BackgroundSelector {
@@ -179,6 +188,7 @@ ApplicationWindow {
 
     DialogWindow {
         id: lirraDeletePageDialog
+        objectName: "deletePageDialog"
         width: getScaledValue(580)
         message: qsTr("Are you sure you would like to delete the page?")
     }
@@ -196,9 +206,11 @@ ApplicationWindow {
     }
     NotReadyStartDialog {
         id: lirraNotReadyDialog
+        objectName: "notReadyDialog"
     }
     DialogWindow {
         id: lirraSaveProjectDialog
+        objectName: "saveProjectDialog"
         width: getScaledValue(400)
         message: qsTr("Would you like to save the project?")
     }
@@ -214,6 +226,7 @@ ApplicationWindow {
     }
     DialogWindow {
         id: lirraUnansweredDialog
+        objectName: "unansweredDialog"
         width: getScaledValue(550)
         message: qsTr("There are questions which you didn't answere. Are you sure you would like to finish the test?")
         onAccepted: pageModel.calcResult()

@@ -261,4 +261,184 @@ Current test will be deleted</source>
         <translation>Вы ответили не на все вопросы. Вы уверены, что хотите завершить тест?</translation>
     </message>
 </context>
+<context>
+    <name>LirraTextField</name>
+    <message>
+        <location filename="../qml/controls/LirraTextField.qml" line="142"/>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LirraTextField.qml" line="150"/>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+</context>
+<context>
+    <name>LirraChoiceAnswer</name>
+    <message>
+        <location filename="../qml/controls/LirraChoiceAnswer.qml" line="142"/>
+        <source>Type your answer here ...</source>
+        <translation>Введите ответ ...</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LirraChoiceAnswer.qml" line="183"/>
+        <source>Correct</source>
+        <translation>Верно</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LirraChoiceAnswer.qml" line="183"/>
+        <source>Uncorrect</source>
+        <translation>Неверно</translation>
+    </message>
+</context>
+<context>
+    <name>LirraTextAnswerButton</name>
+    <message>
+        <location filename="../qml/controls/LirraTextAnswerButton.qml" line="34"/>
+        <source>Type your answer here ...</source>
+        <translation>Введите ответ ...</translation>
+    </message>
+</context>
+<context>
+    <name>LirraChoiceForm</name>
+    <message>
+        <location filename="../qml/LirraChoiceForm.qml" line="87"/>
+        <source>Type a question here ...</source>
+        <translation>Введите вопрос ...</translation>
+    </message>
+</context>
+<context>
+    <name>LirraTextForm</name>
+    <message>
+        <location filename="../qml/LirraTextForm.qml" line="91"/>
+        <source>Type a question here ...</source>
+        <translation>Введите вопрос ...</translation>
+    </message>
+    <message>
+        <location filename="../qml/LirraTextForm.qml" line="153"/>
+        <source>Correct answeres:</source>
+        <translation>Правильные ответы:</translation>
+    </message>
+</context>
+<context>
+    <name>LirraFormatControl</name>
+    <message>
+        <location filename="../qml/controls/LirraFormatControl.qml" line="130"/>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+</context>
+<context>
+    <name>LirraResultPage</name>
+    <message>
+        <location filename="../qml/LirraResultPage.qml" line="74"/>
+        <source>Ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <location filename="../qml/LirraResultPage.qml" line="97"/>
+        <source>Your result:</source>
+        <translation>Ваш результат:</translation>
+    </message>
+    <message>
+        <location filename="../qml/LirraResultPage.qml" line="105"/>
+        <source>Appraisal:</source>
+        <translation>Оценка:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTestDialog</name>
+    <message>
+        <location filename="../qml/dialogs/SettingsTestDialog.qml" line="28"/>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <location filename="../qml/dialogs/SettingsTestDialog.qml" line="39"/>
+        <source>from</source>
+        <translation>от</translation>
+    </message>
+    <message>
+        <location filename="../qml/dialogs/SettingsTestDialog.qml" line="80"/>
+        <source>Shuffle answeres</source>
+        <translation>Перемешивать ответы</translation>
+    </message>
+    <message>
+        <location filename="../qml/dialogs/SettingsTestDialog.qml" line="86"/>
+        <source>Show result</source>
+        <translation>Показывать результат</translation>
+    </message>
+    <message>
+        <location filename="../qml/dialogs/SettingsTestDialog.qml" line="93"/>
+        <source>Save result</source>
+        <translation>Сохранять результат</translation>
+    </message>
+    <message>
+        <location filename="../qml/dialogs/SettingsTestDialog.qml" line="99"/>
+        <source>Function is available in offline mode. A file with result saves on desktop</source>
+        <translation>Функция доступна в автономном режиме. Файл с результатом сохраняется на рабочем столе</translation>
+    </message>
+</context>
+<context>
+    <name>LeftMenuDelegate</name>
+    <message>
+        <location filename="../qml/controls/LeftMenuDelegate.qml" line="205"/>
+        <source>Clone</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LeftMenuDelegate.qml" line="213"/>
+        <source>Remove background</source>
+        <translation>Удалить фон</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LeftMenuDelegate.qml" line="224"/>
+        <source>Remove sound</source>
+        <translation>Удалить звук</translation>
+    </message>
+    <message>
+        <location filename="../qml/controls/LeftMenuDelegate.qml" line="234"/>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>LeftMenu</name>
+    <message>
+        <location filename="../qml/LeftMenu.qml" line="44"/>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <location filename="../qml/LeftMenu.qml" line="44"/>
+        <source>All files</source>
+        <translation>Все файлы</translation>
+    </message>
+    <message>
+        <location filename="../qml/LeftMenu.qml" line="427"/>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <location filename="../qml/LeftMenu.qml" line="433"/>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <location filename="../qml/LeftMenu.qml" line="439"/>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <location filename="../qml/LeftMenu.qml" line="447"/>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <location filename="../qml/LeftMenu.qml" line="482"/>
+        <source>About product</source>
+        <translation>О продукте</translation>
+    </message>
+</context>
 </TS>
