@@ -45,7 +45,7 @@ FocusScope {
     property bool keepSelection: false
 
     implicitWidth: scaled(400)
-    implicitHeight: Math.max(area.implicitHeight, scaled(42))
+    implicitHeight: Math.max(area.implicitHeight, scaled(60))
 
     Flickable {
         id: flick
