@@ -14,7 +14,7 @@ ComboBox {
     contentItem: TextInput {
         leftPadding: getScaledValue(8)
         rightPadding: box.indicator.width + getScaledValue(4)
-        text: box.editText
+        text: box.editable ? box.editText : box.displayText
         font: box.font
         readOnly: !box.editable
         validator: box.validatorValue

@@ -221,6 +221,12 @@ Item {
             var row = makeChoicePage(TestType.Single, 1, [0])
             var page = pageModel.itemByIndex(row)
             var form = showForm(row)
+            var weight = findChild(form, "weightBox")
+            compare(weight.contentItem.text, "1")
+            weight.currentIndex = 2
+            weight.activated(2)
+            compare(page.weight, 3)
+            compare(weight.contentItem.text, "3")
             var add = findChild(form, "addAnswerArea")
             verify(add)
             mouseClick(add)
