@@ -13,9 +13,9 @@ public:
     using QObject::QObject;
 
     // Empty for anything that is not a local file.
-    Q_INVOKABLE QString toLocalFile(const QUrl &aUrl) const { return aUrl.isLocalFile() ? aUrl.toLocalFile() : QString(); }
-    Q_INVOKABLE QUrl fromLocalFile(const QString &aPath) const
+    Q_INVOKABLE QString toLocalFile(const QUrl &url) const { return url.isLocalFile() ? url.toLocalFile() : QString(); }
+    Q_INVOKABLE QUrl fromLocalFile(const QString &path) const
     {
-        return aPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(aPath);
+        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
     }
 };

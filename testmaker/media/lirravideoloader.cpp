@@ -19,38 +19,38 @@ LirraVideoLoader::~LirraVideoLoader()
     dropRuns();
 }
 
-bool LirraVideoLoader::acceptableLink(const QString &aLink)
+bool LirraVideoLoader::acceptableLink(const QString &link)
 {
-    const QUrl url(aLink, QUrl::StrictMode);
+    const QUrl url(link, QUrl::StrictMode);
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         && !url.host().isEmpty();
 }
 
 // "--" ends the options: whatever the link holds, the tool takes it as a link.
-QStringList LirraVideoLoader::videoArguments(const QString &aLink)
+QStringList LirraVideoLoader::videoArguments(const QString &link)
 {
     return {QStringLiteral("-f"), QStringLiteral("best"), QStringLiteral("--write-thumbnail"), QStringLiteral("-g"),
-            QStringLiteral("--"), aLink};
+            QStringLiteral("--"), link};
 }
 
-QStringList LirraVideoLoader::thumbnailArguments(const QString &aLink)
+QStringList LirraVideoLoader::thumbnailArguments(const QString &link)
 {
-    return {QStringLiteral("--list-thumbnails"), QStringLiteral("--"), aLink};
+    return {QStringLiteral("--list-thumbnails"), QStringLiteral("--"), link};
 }
 
-QString LirraVideoLoader::streamAddress(const QString &aOutput)
+QString LirraVideoLoader::streamAddress(const QString &output)
 {
     static const QRegularExpression pattern(QStringLiteral("(http\\w?:\\/\\/\\w+\\S+)"));
-    const QRegularExpressionMatch match = pattern.match(aOutput);
+    const QRegularExpressionMatch match = pattern.match(output);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString LirraVideoLoader::thumbnailAddress(const QString &aOutput)
+QString LirraVideoLoader::thumbnailAddress(const QString &output)
 {
     static const QRegularExpression pattern(QStringLiteral("(http[s]?:\\/\\/.+)"));
     QString last;
-    const QStringList lines = aOutput.split(QLatin1Char('\n'));
+    const QStringList lines = output.split(QLatin1Char('\n'));
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -80,25 +80,25 @@ void LirraVideoLoader::dropRuns()
     }
 }
 
-QProcess *LirraVideoLoader::startRun(Run &aRun, const QString &aProgram, const QStringList &aArguments)
+QProcess *LirraVideoLoader::startRun(Run &run, const QString &program, const QStringList &arguments)
 {
     auto *process = new QProcess(this);
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->setProgram(aProgram);
-    process->setArguments(aArguments);
-    aRun.process = process;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    run.process = process;
     return process;
 }
 
-void LirraVideoLoader::loadVideo(QString aSourceLink)
+void LirraVideoLoader::loadVideo(QString sourceLink)
 {
     dropRuns();
-    if (aSourceLink.isEmpty()) {
+    if (sourceLink.isEmpty()) {
         emit loadedVideo(QString());
         emit loadedThumbnail(QString());
         return;
     }
-    if (!acceptableLink(aSourceLink)) {
+    if (!acceptableLink(sourceLink)) {
         qWarning() << "video link refused: not an http or https address with a host";
         emit loadedVideo(QString());
         emit loadedThumbnail(QString());
@@ -112,8 +112,8 @@ void LirraVideoLoader::loadVideo(QString aSourceLink)
         return;
     }
 
-    QProcess *video = startRun(m_video, program, videoArguments(aSourceLink));
-    QProcess *thumbnail = startRun(m_thumbnail, program, thumbnailArguments(aSourceLink));
+    QProcess *video = startRun(m_video, program, videoArguments(sourceLink));
+    QProcess *thumbnail = startRun(m_thumbnail, program, thumbnailArguments(sourceLink));
     connect(video, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &LirraVideoLoader::onLoadedVideo);
     connect(video, &QProcess::errorOccurred, this, &LirraVideoLoader::onErrorVideo);
     connect(thumbnail, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
@@ -124,43 +124,43 @@ void LirraVideoLoader::loadVideo(QString aSourceLink)
     qDebug() << "started loading video ...";
 }
 
-void LirraVideoLoader::restart(Run &aRun)
+void LirraVideoLoader::restart(Run &run)
 {
-    if (!aRun.process || aRun.restartPending)
+    if (!run.process || run.restartPending)
         return;
-    if (aRun.restarts >= kMaxRestarts) {
-        qWarning().noquote() << "the video tool failed" << aRun.restarts + 1 << "times, giving up on the"
-                             << aRun.name << "run";
-        aRun.process->disconnect(this);
+    if (run.restarts >= kMaxRestarts) {
+        qWarning().noquote() << "the video tool failed" << run.restarts + 1 << "times, giving up on the"
+                             << run.name << "run";
+        run.process->disconnect(this);
         emit error(QStringLiteral("the video tool failed"));
         return;
     }
-    ++aRun.restarts;
-    aRun.restartPending = true;
-    const QPointer<QProcess> process = aRun.process;
-    QTimer::singleShot(kRestartPauseMs, this, [&aRun, process]() {
+    ++run.restarts;
+    run.restartPending = true;
+    const QPointer<QProcess> process = run.process;
+    QTimer::singleShot(kRestartPauseMs, this, [&run, process]() {
         // A newer link has replaced this run meanwhile.
-        if (!process || aRun.process != process)
+        if (!process || run.process != process)
             return;
-        aRun.restartPending = false;
+        run.restartPending = false;
         if (process->state() == QProcess::NotRunning)
             process->start();
     });
 }
 
-void LirraVideoLoader::onErrorVideo(QProcess::ProcessError aError)
+void LirraVideoLoader::onErrorVideo(QProcess::ProcessError error)
 {
     if (!m_video.process)
         return;
-    qWarning() << "Error loading video (" << aError << ")" << m_video.process->errorString();
+    qWarning() << "Error loading video (" << error << ")" << m_video.process->errorString();
     restart(m_video);
 }
 
-void LirraVideoLoader::onErrorThumbnail(QProcess::ProcessError aError)
+void LirraVideoLoader::onErrorThumbnail(QProcess::ProcessError error)
 {
     if (!m_thumbnail.process)
         return;
-    qWarning() << "Error loading thumbnai (" << aError << ")" << m_thumbnail.process->errorString();
+    qWarning() << "Error loading thumbnai (" << error << ")" << m_thumbnail.process->errorString();
     restart(m_thumbnail);
 }
 

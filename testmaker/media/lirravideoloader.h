@@ -19,13 +19,13 @@ public:
     ~LirraVideoLoader() override;
 
     // Only http and https addresses with a host go to the tool.
-    static bool acceptableLink(const QString &aLink);
-    static QStringList videoArguments(const QString &aLink);
-    static QStringList thumbnailArguments(const QString &aLink);
+    static bool acceptableLink(const QString &link);
+    static QStringList videoArguments(const QString &link);
+    static QStringList thumbnailArguments(const QString &link);
     // The first stream address of the tool's output; empty when none.
-    static QString streamAddress(const QString &aOutput);
+    static QString streamAddress(const QString &output);
     // The last thumbnail address of a listing, one per line; empty when none.
-    static QString thumbnailAddress(const QString &aOutput);
+    static QString thumbnailAddress(const QString &output);
 
 signals:
     void loadedVideo(QString link);
@@ -34,13 +34,13 @@ signals:
     void error(QString error);
 
 private slots:
-    void onErrorThumbnail(QProcess::ProcessError aError);
-    void onErrorVideo(QProcess::ProcessError aError);
+    void onErrorThumbnail(QProcess::ProcessError error);
+    void onErrorVideo(QProcess::ProcessError error);
     void onLoadedThumbnail();
     void onLoadedVideo();
 
 public slots:
-    void loadVideo(QString aSourceLink);
+    void loadVideo(QString sourceLink);
 
 private:
     struct Run {
@@ -51,9 +51,9 @@ private:
     };
 
     void dropRuns();
-    QProcess *startRun(Run &aRun, const QString &aProgram, const QStringList &aArguments);
+    QProcess *startRun(Run &run, const QString &program, const QStringList &arguments);
     // The one way a failed run starts again: bounded, after a pause.
-    void restart(Run &aRun);
+    void restart(Run &run);
 
     Run m_video;
     Run m_thumbnail;

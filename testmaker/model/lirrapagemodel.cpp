@@ -62,79 +62,79 @@ LirraCustomTest *LirraPageModel::currentTest() const
     return m_currentTest.data();
 }
 
-LirraCustomTest *LirraPageModel::itemByIndex(int aIndex) const
+LirraCustomTest *LirraPageModel::itemByIndex(int index) const
 {
-    if (aIndex == -1)
+    if (index == -1)
         return m_mainPage;
-    if (aIndex >= 0 && aIndex < m_pages.size())
-        return m_pages.at(aIndex);
+    if (index >= 0 && index < m_pages.size())
+        return m_pages.at(index);
     return nullptr;
 }
 
-LirraSingleTest *LirraPageModel::castToSingleTest(LirraCustomTest *aObject) const
+LirraSingleTest *LirraPageModel::castToSingleTest(LirraCustomTest *object) const
 {
-    return qobject_cast<LirraSingleTest *>(aObject);
+    return qobject_cast<LirraSingleTest *>(object);
 }
 
-LirraEmptyTest *LirraPageModel::castToEmptyTest(LirraCustomTest *aObject) const
+LirraEmptyTest *LirraPageModel::castToEmptyTest(LirraCustomTest *object) const
 {
-    return qobject_cast<LirraEmptyTest *>(aObject);
+    return qobject_cast<LirraEmptyTest *>(object);
 }
 
-LirraTextTest *LirraPageModel::castToTextTest(LirraCustomTest *aObject) const
+LirraTextTest *LirraPageModel::castToTextTest(LirraCustomTest *object) const
 {
-    return qobject_cast<LirraTextTest *>(aObject);
+    return qobject_cast<LirraTextTest *>(object);
 }
 
-LirraMultiTest *LirraPageModel::castToMultiTest(LirraCustomTest *aObject) const
+LirraMultiTest *LirraPageModel::castToMultiTest(LirraCustomTest *object) const
 {
-    return qobject_cast<LirraMultiTest *>(aObject);
+    return qobject_cast<LirraMultiTest *>(object);
 }
 
-LirraCustomTest *LirraPageModel::createPage(int aType, const QDomElement &aElement, QObject *aParent) const
+LirraCustomTest *LirraPageModel::createPage(int type, const QDomElement &element, QObject *parent) const
 {
-    switch (aType) {
-    case LirraTestType::Empty: return new LirraEmptyTest(m_projectPath, aElement, aParent);
-    case LirraTestType::Text: return new LirraTextTest(m_projectPath, aElement, aParent);
-    case LirraTestType::Multi: return new LirraMultiTest(m_projectPath, aElement, aParent);
+    switch (type) {
+    case LirraTestType::Empty: return new LirraEmptyTest(m_projectPath, element, parent);
+    case LirraTestType::Text: return new LirraTextTest(m_projectPath, element, parent);
+    case LirraTestType::Multi: return new LirraMultiTest(m_projectPath, element, parent);
     case LirraTestType::Single:
-    default: return new LirraSingleTest(m_projectPath, aElement, aParent);
+    default: return new LirraSingleTest(m_projectPath, element, parent);
     }
 }
 
-void LirraPageModel::setCountPages(int aCount)
+void LirraPageModel::setCountPages(int count)
 {
-    m_countPages = aCount;
+    m_countPages = count;
     emit countPagesChanged();
 }
 
-QString LirraPageModel::previewFile(const QString &aPreviewUuid, bool aPlayer) const
+QString LirraPageModel::previewFile(const QString &previewUuid, bool player) const
 {
     return m_projectPath + QStringLiteral("/preview/")
-        + (aPlayer ? QStringLiteral("player/") : QStringLiteral("editor/")) + aPreviewUuid
+        + (player ? QStringLiteral("player/") : QStringLiteral("editor/")) + previewUuid
         + QStringLiteral(".jpg");
 }
 
-void LirraPageModel::removePreviews(const LirraCustomTest *aPage) const
+void LirraPageModel::removePreviews(const LirraCustomTest *page) const
 {
     if (m_projectPath.isEmpty())
         return;
-    qDebug() << "remove editor preview: " << QFile::remove(previewFile(aPage->previewUuid(), false));
-    qDebug() << "remove player preview: " << QFile::remove(previewFile(aPage->previewUuid(), true));
+    qDebug() << "remove editor preview: " << QFile::remove(previewFile(page->previewUuid(), false));
+    qDebug() << "remove player preview: " << QFile::remove(previewFile(page->previewUuid(), true));
 }
 
-int LirraPageModel::indexOfUuid(const QString &aPreviewUuid) const
+int LirraPageModel::indexOfUuid(const QString &previewUuid) const
 {
-    if (m_mainPage->previewUuid() == aPreviewUuid)
+    if (m_mainPage->previewUuid() == previewUuid)
         return -1;
     for (int i = 0; i < m_pages.size(); ++i) {
-        if (m_pages.at(i)->previewUuid() == aPreviewUuid)
+        if (m_pages.at(i)->previewUuid() == previewUuid)
             return i;
     }
     return -2;
 }
 
-void LirraPageModel::dropPages(bool aKeepMedia)
+void LirraPageModel::dropPages(bool keepMedia)
 {
     const QList<LirraCustomTest *> old = m_pages;
     m_pages.clear();
@@ -145,7 +145,7 @@ void LirraPageModel::dropPages(bool aKeepMedia)
         emit currentTestChanged(m_currentTest);
     }
     for (LirraCustomTest *page : old) {
-        if (aKeepMedia) {
+        if (keepMedia) {
             page->detachFromProject();
         } else {
             removePreviews(page);
@@ -167,44 +167,44 @@ void LirraPageModel::append()
     setCountPages(m_pages.size());
 }
 
-void LirraPageModel::clone(int aIndex)
+void LirraPageModel::clone(int index)
 {
-    if (aIndex < 0 || aIndex >= m_pages.size())
+    if (index < 0 || index >= m_pages.size())
         return;
-    LirraCustomTest *source = m_pages.at(aIndex);
-    beginInsertRows(QModelIndex(), aIndex + 1, aIndex + 1);
+    LirraCustomTest *source = m_pages.at(index);
+    beginInsertRows(QModelIndex(), index + 1, index + 1);
     LirraCustomTest *copy = createPage(source->type(), QDomElement(), this);
-    m_pages.insert(aIndex + 1, copy);
+    m_pages.insert(index + 1, copy);
     source->clone(copy);
     endInsertRows();
     setCountPages(m_pages.size());
-    setCurrentTestIndex(aIndex + 1);
+    setCurrentTestIndex(index + 1);
 }
 
-void LirraPageModel::move(int aFromIndex, int aToIndex)
+void LirraPageModel::move(int fromIndex, int toIndex)
 {
     qDebug() << "called move";
-    if (aFromIndex < 0 || aFromIndex >= m_pages.size() || aToIndex < 0 || aToIndex >= m_pages.size())
+    if (fromIndex < 0 || fromIndex >= m_pages.size() || toIndex < 0 || toIndex >= m_pages.size())
         return;
-    const int destination = aFromIndex < aToIndex ? aToIndex + 1 : aToIndex;
-    if (!beginMoveRows(QModelIndex(), aFromIndex, aFromIndex, QModelIndex(), destination))
+    const int destination = fromIndex < toIndex ? toIndex + 1 : toIndex;
+    if (!beginMoveRows(QModelIndex(), fromIndex, fromIndex, QModelIndex(), destination))
         return;
-    m_pages.move(aFromIndex, aToIndex);
+    m_pages.move(fromIndex, toIndex);
     endMoveRows();
 }
 
-void LirraPageModel::remove(int aIndex)
+void LirraPageModel::remove(int index)
 {
-    if (aIndex < 0 || aIndex >= m_pages.size())
+    if (index < 0 || index >= m_pages.size())
         return;
     try {
-        qDebug() << "called remove" << aIndex;
-        beginRemoveRows(QModelIndex(), aIndex, aIndex);
-        setCurrentTestIndex(aIndex - 1);
-        LirraCustomTest *page = m_pages.at(aIndex);
+        qDebug() << "called remove" << index;
+        beginRemoveRows(QModelIndex(), index, index);
+        setCurrentTestIndex(index - 1);
+        LirraCustomTest *page = m_pages.at(index);
         removePreviews(page);
         page->deleteLater();
-        m_pages.removeAt(aIndex);
+        m_pages.removeAt(index);
         endRemoveRows();
         setCountPages(m_pages.size());
     } catch (const std::exception &e) {
@@ -212,22 +212,22 @@ void LirraPageModel::remove(int aIndex)
     }
 }
 
-void LirraPageModel::changeTestType(int aIndex, int aType)
+void LirraPageModel::changeTestType(int index, int type)
 {
-    if (aIndex < 0 || aIndex >= m_pages.size() || m_pages.at(aIndex)->type() == aType)
+    if (index < 0 || index >= m_pages.size() || m_pages.at(index)->type() == type)
         return;
-    if (aType != LirraTestType::Empty && aType != LirraTestType::Text && aType != LirraTestType::Single
-        && aType != LirraTestType::Multi)
+    if (type != LirraTestType::Empty && type != LirraTestType::Text && type != LirraTestType::Single
+        && type != LirraTestType::Multi)
         return;
-    LirraCustomTest *old = m_pages.at(aIndex);
-    LirraCustomTest *page = createPage(aType, QDomElement(), this);
-    beginRemoveRows(QModelIndex(), aIndex, aIndex);
+    LirraCustomTest *old = m_pages.at(index);
+    LirraCustomTest *page = createPage(type, QDomElement(), this);
+    beginRemoveRows(QModelIndex(), index, index);
     old->clone(page);
-    m_pages.removeAt(aIndex);
+    m_pages.removeAt(index);
     removePreviews(old);
     endRemoveRows();
-    beginInsertRows(QModelIndex(), aIndex, aIndex);
-    m_pages.insert(aIndex, page);
+    beginInsertRows(QModelIndex(), index, index);
+    m_pages.insert(index, page);
     endInsertRows();
     m_currentTest = page;
     emit currentTestChanged(page);
@@ -235,24 +235,24 @@ void LirraPageModel::changeTestType(int aIndex, int aType)
     old->deleteLater();
 }
 
-void LirraPageModel::clear(int aIndex)
+void LirraPageModel::clear(int index)
 {
-    qDebug() << "clear" << aIndex;
-    if (aIndex == -1) {
+    qDebug() << "clear" << index;
+    if (index == -1) {
         m_mainPage->clear();
         return;
     }
-    if (aIndex < 0 || aIndex >= m_pages.size())
+    if (index < 0 || index >= m_pages.size())
         return;
     beginResetModel();
-    LirraCustomTest *old = m_pages.at(aIndex);
+    LirraCustomTest *old = m_pages.at(index);
     LirraCustomTest *page = createPage(LirraTestType::Empty, QDomElement(), this);
-    m_pages[aIndex] = page;
+    m_pages[index] = page;
     removePreviews(old);
     endResetModel();
-    if (m_currentTestIndex != aIndex) {
-        m_currentTestIndex = aIndex;
-        emit currentTestIndexChanged(aIndex);
+    if (m_currentTestIndex != index) {
+        m_currentTestIndex = index;
+        emit currentTestIndexChanged(index);
     }
     m_currentTest = page;
     emit currentTestChanged(page);
@@ -271,17 +271,17 @@ void LirraPageModel::clear()
     setCountPages(0);
 }
 
-void LirraPageModel::setCurrentTestIndex(int aIndex)
+void LirraPageModel::setCurrentTestIndex(int index)
 {
-    if (aIndex == -1) {
+    if (index == -1) {
         m_currentTest = m_mainPage;
-    } else if (aIndex >= 0 && aIndex < m_pages.size()) {
-        m_currentTest = m_pages.at(aIndex);
+    } else if (index >= 0 && index < m_pages.size()) {
+        m_currentTest = m_pages.at(index);
     } else {
         return;
     }
-    m_currentTestIndex = aIndex;
-    emit currentTestIndexChanged(aIndex);
+    m_currentTestIndex = index;
+    emit currentTestIndexChanged(index);
     emit currentTestChanged(m_currentTest);
 }
 
@@ -315,10 +315,10 @@ bool LirraPageModel::readyStart() const
     return true;
 }
 
-void LirraPageModel::changeProject(QString aPath)
+void LirraPageModel::changeProject(QString path)
 {
-    m_projectPath = aPath;
-    m_mainPage->setProjectPath(aPath);
+    m_projectPath = path;
+    m_mainPage->setProjectPath(path);
     // The pages' files went with the previous working folder, or now belong
     // to the test that is read in: the reading drops the old page objects
     // without touching them, inside its model reset, so that no view ever
@@ -384,7 +384,7 @@ bool readFlag(const QDomElement &settings, const QString &tag, const QString &at
 
 } // namespace
 
-void LirraPageModel::parseXml(QString aPath)
+void LirraPageModel::parseXml(QString path)
 {
     beginResetModel();
     // What is read replaces the test; the old pages leave the files alone.
@@ -394,7 +394,7 @@ void LirraPageModel::parseXml(QString aPath)
     m_mainPage->startAfresh();
     clear();
 
-    QFile file(aPath);
+    QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         endResetModel();
         return;
@@ -432,7 +432,7 @@ void LirraPageModel::parseXml(QString aPath)
         // Shared identities cost copies; they are made only within bounds.
         refused = configxml::copyRefusal(separator.copyBytes(), m_projectPath);
         if (!refused.isEmpty())
-            qWarning() << "test description refused:" << aPath << refused;
+            qWarning() << "test description refused:" << path << refused;
     }
     if (!stream.error().isEmpty() || !refused.isEmpty()) {
         // Nothing of a refused file stays: an empty test, the default settings.
@@ -457,14 +457,14 @@ void LirraPageModel::parseXml(QString aPath)
     endResetModel();
     setCurrentTestIndex(-1);
     setCountPages(m_pages.size());
-    qDebug() << "project openned" << aPath;
+    qDebug() << "project openned" << path;
 }
 
-void LirraPageModel::setPlayer(bool aPlayer)
+void LirraPageModel::setPlayer(bool player)
 {
-    if (m_player == aPlayer)
+    if (m_player == player)
         return;
-    m_player = aPlayer;
+    m_player = player;
     if (m_player) {
         for (LirraCustomTest *page : qAsConst(m_pages)) {
             page->setHasAnswer(false);
@@ -481,60 +481,60 @@ void LirraPageModel::setPlayer(bool aPlayer)
     emit playerChanged(m_player);
 }
 
-void LirraPageModel::setEditable(bool aEditable)
+void LirraPageModel::setEditable(bool editable)
 {
-    if (m_editable == aEditable)
+    if (m_editable == editable)
         return;
-    m_editable = aEditable;
-    emit editableChanged(aEditable);
+    m_editable = editable;
+    emit editableChanged(editable);
 }
 
-void LirraPageModel::setResult(bool aResult)
+void LirraPageModel::setResult(bool result)
 {
-    if (m_result == aResult)
+    if (m_result == result)
         return;
-    m_result = aResult;
-    emit resultChanged(aResult);
+    m_result = result;
+    emit resultChanged(result);
 }
 
-void LirraPageModel::setShowResult(bool aShowResult)
+void LirraPageModel::setShowResult(bool showResult)
 {
-    if (m_showResult == aShowResult)
+    if (m_showResult == showResult)
         return;
-    m_showResult = aShowResult;
-    emit showResultChanged(aShowResult);
+    m_showResult = showResult;
+    emit showResultChanged(showResult);
 }
 
-void LirraPageModel::setShuffle(bool aShuffle)
+void LirraPageModel::setShuffle(bool shuffle)
 {
-    if (m_shuffle == aShuffle)
+    if (m_shuffle == shuffle)
         return;
-    m_shuffle = aShuffle;
-    emit shuffleChanged(aShuffle);
+    m_shuffle = shuffle;
+    emit shuffleChanged(shuffle);
 }
 
-void LirraPageModel::setSaveResult(bool aSaveResult)
+void LirraPageModel::setSaveResult(bool saveResult)
 {
-    if (m_saveResult == aSaveResult)
+    if (m_saveResult == saveResult)
         return;
-    m_saveResult = aSaveResult;
-    emit saveResultChanged(aSaveResult);
+    m_saveResult = saveResult;
+    emit saveResultChanged(saveResult);
 }
 
-void LirraPageModel::setGrades(QList<int> aGrades)
+void LirraPageModel::setGrades(QList<int> grades)
 {
-    if (m_grades == aGrades)
+    if (m_grades == grades)
         return;
-    m_grades = aGrades;
+    m_grades = grades;
     emit gradesChanged(m_grades);
 }
 
-void LirraPageModel::setGrade(int aIndex, int aGrade)
+void LirraPageModel::setGrade(int index, int grade)
 {
-    if (aIndex < 0 || aIndex >= 5 || aIndex >= m_grades.size())
+    if (index < 0 || index >= 5 || index >= m_grades.size())
         return;
-    qDebug() << "set grade" << aIndex << aGrade;
-    m_grades[aIndex] = aGrade;
+    qDebug() << "set grade" << index << grade;
+    m_grades[index] = grade;
 }
 
 LirraPageModel::Score LirraPageModel::score() const
@@ -574,11 +574,11 @@ void LirraPageModel::calcResult()
     emit calculatedResult(result.percent, result.grade);
 }
 
-bool LirraPageModel::printResult(int aResult, int aGrade)
+bool LirraPageModel::printResult(int result, int grade)
 {
     auto *builder = new LirraHtmlBuilder(this);
     builder->appendMeta(m_mainPage->title(), m_mainPage->description(),
-                        LirraHtmlBuilder::finishedText(QDateTime::currentDateTime()), aResult, aGrade);
+                        LirraHtmlBuilder::finishedText(QDateTime::currentDateTime()), result, grade);
     for (LirraCustomTest *page : qAsConst(m_pages)) {
         if (auto *choice = qobject_cast<LirraCheckAnswerTest *>(page)) {
             builder->appendQuestion(choice->question(), QString(), choice->sourceVideo());
@@ -609,25 +609,25 @@ bool LirraPageModel::printResult(int aResult, int aGrade)
     return written;
 }
 
-QString LirraPageModel::savePreview(QImage aPreview)
+QString LirraPageModel::savePreview(QImage preview)
 {
     if (!m_currentTest)
         return QString();
-    return savePreview(aPreview, m_currentTest->previewUuid(), m_player);
+    return savePreview(preview, m_currentTest->previewUuid(), m_player);
 }
 
-QString LirraPageModel::savePreview(QImage aPreview, QString aPreviewUuid, bool aPlayer)
+QString LirraPageModel::savePreview(QImage preview, QString previewUuid, bool player)
 {
-    const int index = indexOfUuid(aPreviewUuid);
+    const int index = indexOfUuid(previewUuid);
     if (index < -1 || m_projectPath.isEmpty()) {
         qInfo() << "The file of preview wasn't saved";
         return QString();
     }
-    const QString file = previewFile(aPreviewUuid, aPlayer);
+    const QString file = previewFile(previewUuid, player);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const QImage picture = (aPlayer && index == -1)
-        ? aPreview
-        : aPreview.scaledToWidth(300, Qt::SmoothTransformation);
+    const QImage picture = (player && index == -1)
+        ? preview
+        : preview.scaledToWidth(300, Qt::SmoothTransformation);
     if (picture.isNull() || !picture.save(file)) {
         qInfo() << "The file of preview wasn't saved";
         return QString();
@@ -636,9 +636,9 @@ QString LirraPageModel::savePreview(QImage aPreview, QString aPreviewUuid, bool 
     return file;
 }
 
-QString LirraPageModel::getPreview(int aId) const
+QString LirraPageModel::getPreview(int id) const
 {
-    const LirraCustomTest *page = itemByIndex(aId);
+    const LirraCustomTest *page = itemByIndex(id);
     if (!page || m_projectPath.isEmpty())
         return QString();
     const QString file = previewFile(page->previewUuid(), m_player);
@@ -658,9 +658,9 @@ void LirraPageModel::clearPreviewDir(QString name)
         folder.remove(file);
 }
 
-bool LirraPageModel::checkFileSize(QString aUrl) const
+bool LirraPageModel::checkFileSize(QString url) const
 {
-    const QString path = aUrl.startsWith(QLatin1String("file:")) ? QUrl(aUrl).toLocalFile() : aUrl;
+    const QString path = url.startsWith(QLatin1String("file:")) ? QUrl(url).toLocalFile() : url;
     const QFileInfo info(path);
     if (!info.isFile())
         return false;
@@ -669,27 +669,27 @@ bool LirraPageModel::checkFileSize(QString aUrl) const
     return info.size() < m_limitSoundSize;
 }
 
-void LirraPageModel::paintPreviews(QPrinter *aPrinter, const QSize &aScreenSize) const
+void LirraPageModel::paintPreviews(QPrinter *printer, const QSize &screenSize) const
 {
-    QPainter painter(aPrinter);
-    const QRect page = aPrinter->pageRect(QPrinter::DevicePixel).toRect();
-    const QRect paper = aPrinter->paperRect(QPrinter::DevicePixel).toRect();
-    const double scale = qMin(double(page.width()) / aScreenSize.width(),
-                              double(page.height()) / aScreenSize.height());
+    QPainter painter(printer);
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    const QRect paper = printer->paperRect(QPrinter::DevicePixel).toRect();
+    const double scale = qMin(double(page.width()) / screenSize.width(),
+                              double(page.height()) / screenSize.height());
     painter.translate(page.width() / 2 + paper.x(), page.height() / 2 + paper.y());
     painter.scale(scale, scale);
-    painter.translate(-aScreenSize.width() / 2, -aScreenSize.height() / 2);
+    painter.translate(-screenSize.width() / 2, -screenSize.height() / 2);
     QList<const LirraCustomTest *> all{m_mainPage};
     for (const LirraCustomTest *item : m_pages)
         all.append(item);
     for (int i = 0; i < all.size(); ++i) {
         if (i > 0)
-            aPrinter->newPage();
+            printer->newPage();
         const QImage preview(previewFile(all.at(i)->previewUuid(), false));
         if (preview.isNull())
             continue;
         // The previews are small; each fills the screen-sized area it stands for.
-        const QSize fitted = preview.size().scaled(aScreenSize, Qt::KeepAspectRatio);
+        const QSize fitted = preview.size().scaled(screenSize, Qt::KeepAspectRatio);
         painter.drawImage(QRect(QPoint(0, 0), fitted), preview);
     }
     painter.end();

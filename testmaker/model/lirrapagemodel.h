@@ -62,54 +62,54 @@ public:
     struct Score { int percent; int grade; };
     Score score() const;
 
-    Q_INVOKABLE LirraCustomTest *itemByIndex(int aIndex) const;
+    Q_INVOKABLE LirraCustomTest *itemByIndex(int index) const;
     Q_INVOKABLE LirraMainPage *mainPage() const { return m_mainPage; }
-    Q_INVOKABLE LirraSingleTest *castToSingleTest(LirraCustomTest *aObject) const;
-    Q_INVOKABLE LirraEmptyTest *castToEmptyTest(LirraCustomTest *aObject) const;
-    Q_INVOKABLE LirraTextTest *castToTextTest(LirraCustomTest *aObject) const;
-    Q_INVOKABLE LirraMultiTest *castToMultiTest(LirraCustomTest *aObject) const;
+    Q_INVOKABLE LirraSingleTest *castToSingleTest(LirraCustomTest *object) const;
+    Q_INVOKABLE LirraEmptyTest *castToEmptyTest(LirraCustomTest *object) const;
+    Q_INVOKABLE LirraTextTest *castToTextTest(LirraCustomTest *object) const;
+    Q_INVOKABLE LirraMultiTest *castToMultiTest(LirraCustomTest *object) const;
     Q_INVOKABLE bool hasAllAnsweres() const;
     Q_INVOKABLE bool readyStart() const;
-    Q_INVOKABLE QString savePreview(QImage aPreview);
+    Q_INVOKABLE QString savePreview(QImage preview);
     // The same for a grab that finishes later: the preview goes to the page
     // and mode of the moment the grab was asked for.
-    Q_INVOKABLE QString savePreview(QImage aPreview, QString aPreviewUuid, bool aPlayer);
-    Q_INVOKABLE QString getPreview(int aId) const;
-    Q_INVOKABLE bool checkFileSize(QString aUrl) const;
+    Q_INVOKABLE QString savePreview(QImage preview, QString previewUuid, bool player);
+    Q_INVOKABLE QString getPreview(int id) const;
+    Q_INVOKABLE bool checkFileSize(QString url) const;
 
     // Paints the editor previews, one page each; print() feeds it a printer.
-    void paintPreviews(QPrinter *aPrinter, const QSize &aScreenSize) const;
+    void paintPreviews(QPrinter *printer, const QSize &screenSize) const;
 
 public slots:
     void append();
-    void clone(int aIndex);
-    void move(int aFromIndex, int aToIndex);
-    void remove(int aIndex);
-    void changeTestType(int aIndex, int aType);
-    void clear(int aIndex);
+    void clone(int index);
+    void move(int fromIndex, int toIndex);
+    void remove(int index);
+    void changeTestType(int index, int type);
+    void clear(int index);
     void clear();
-    void setCurrentTestIndex(int aIndex);
+    void setCurrentTestIndex(int index);
     void nextPage();
     void prevPage();
 
-    void changeProject(QString aPath);
-    void parseXml(QString aPath);
+    void changeProject(QString path);
+    void parseXml(QString path);
     // False when config.xml could not be written whole; the old file stays.
     bool saveXml();
 
-    void setPlayer(bool aPlayer);
-    void setEditable(bool aEditable);
-    void setResult(bool aResult);
-    void setShowResult(bool aShowResult);
-    void setShuffle(bool aShuffle);
-    void setSaveResult(bool aSaveResult);
-    void setGrades(QList<int> aGrades);
-    void setGrade(int aIndex, int aGrade);
+    void setPlayer(bool player);
+    void setEditable(bool editable);
+    void setResult(bool result);
+    void setShowResult(bool showResult);
+    void setShuffle(bool shuffle);
+    void setSaveResult(bool saveResult);
+    void setGrades(QList<int> grades);
+    void setGrade(int index, int grade);
 
     void calcResult();
     // Writes the result report onto the desktop; false (and printFailed)
     // when it could not be written.
-    bool printResult(int aResult, int aGrade);
+    bool printResult(int result, int grade);
     void print();
     void clearPreviewDir(QString name);
 
@@ -130,14 +130,14 @@ signals:
     void printFailed();
 
 private:
-    LirraCustomTest *createPage(int aType, const QDomElement &aElement, QObject *aParent) const;
-    QString previewFile(const QString &aPreviewUuid, bool aPlayer) const;
-    void removePreviews(const LirraCustomTest *aPage) const;
-    void setCountPages(int aCount);
+    LirraCustomTest *createPage(int type, const QDomElement &element, QObject *parent) const;
+    QString previewFile(const QString &previewUuid, bool player) const;
+    void removePreviews(const LirraCustomTest *page) const;
+    void setCountPages(int count);
     // Takes every page out of the list; QML is moved to the title page first
     // and the pages go later, so nothing on screen points at a deleted page.
-    void dropPages(bool aKeepMedia);
-    int indexOfUuid(const QString &aPreviewUuid) const;
+    void dropPages(bool keepMedia);
+    int indexOfUuid(const QString &previewUuid) const;
 
     QString m_projectPath;
     LirraMainPage *m_mainPage = nullptr;

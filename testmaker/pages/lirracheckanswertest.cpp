@@ -17,13 +17,13 @@ qint32 LirraCheckAnswerTest::takeAnswerOrder()
     return answerOrderCounter++;
 }
 
-LirraCheckAnswerTest::LirraCheckAnswerTest(int aType, const QString &aProjectPath,
-                                           const QDomElement &aElement, QObject *parent)
-    : LirraCustomTest(aType, aProjectPath, aElement, parent)
+LirraCheckAnswerTest::LirraCheckAnswerTest(int type, const QString &projectPath,
+                                           const QDomElement &element, QObject *parent)
+    : LirraCustomTest(type, projectPath, element, parent)
 {
     setQuestionDefaults();
-    if (!aElement.isNull())
-        readXml(aElement);
+    if (!element.isNull())
+        readXml(element);
 }
 
 void LirraCheckAnswerTest::setQuestionDefaults()
@@ -70,45 +70,45 @@ QHash<int, QByteArray> LirraCheckAnswerTest::roleNames() const
     };
 }
 
-void LirraCheckAnswerTest::setQuestion(QString aQuestion)
+void LirraCheckAnswerTest::setQuestion(QString question)
 {
-    if (m_question.text != aQuestion)
-        m_question.text = aQuestion;
+    if (m_question.text != question)
+        m_question.text = question;
 }
 
-void LirraCheckAnswerTest::setQuestionFont(QFont aFont)
+void LirraCheckAnswerTest::setQuestionFont(QFont font)
 {
-    if (m_question.font != aFont)
-        m_question.font = aFont;
+    if (m_question.font != font)
+        m_question.font = font;
 }
 
-void LirraCheckAnswerTest::setQuestionColor(QString aColor)
+void LirraCheckAnswerTest::setQuestionColor(QString color)
 {
-    if (m_question.color.name() != aColor)
-        m_question.color = QColor(aColor);
+    if (m_question.color.name() != color)
+        m_question.color = QColor(color);
 }
 
-void LirraCheckAnswerTest::setQuestionAligment(int aAligment)
+void LirraCheckAnswerTest::setQuestionAligment(int aligment)
 {
-    m_question.alignment = aAligment;
+    m_question.alignment = aligment;
 }
 
-void LirraCheckAnswerTest::setAnswerPicture(int aIndex, QString aPicture)
+void LirraCheckAnswerTest::setAnswerPicture(int index, QString picture)
 {
-    if (!validIndex(aIndex))
+    if (!validIndex(index))
         return;
     beginResetModel();
-    AnswerItem &answer = m_answers[aIndex];
-    if (aPicture.isEmpty()) {
+    AnswerItem &answer = m_answers[index];
+    if (picture.isEmpty()) {
         removeOwnFile(answer.picture);
         answer.picture.clear();
         endResetModel();
         return;
     }
     // The copy comes first; the old picture goes only once the new one is there.
-    const QString target = copyIntoContent(aPicture, QUuid::createUuid().toString(QUuid::WithBraces)
+    const QString target = copyIntoContent(picture, QUuid::createUuid().toString(QUuid::WithBraces)
                                                          + QStringLiteral(".jpg"));
-    qDebug() << "save picture" << aIndex << !target.isEmpty();
+    qDebug() << "save picture" << index << !target.isEmpty();
     if (!target.isEmpty()) {
         removeOwnFile(answer.picture);
         answer.picture = target;
@@ -116,60 +116,60 @@ void LirraCheckAnswerTest::setAnswerPicture(int aIndex, QString aPicture)
     endResetModel();
 }
 
-void LirraCheckAnswerTest::setAnswerCorrect(int aIndex, bool aIsCorrect)
+void LirraCheckAnswerTest::setAnswerCorrect(int index, bool isCorrect)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].correct = aIsCorrect;
+    if (validIndex(index))
+        m_answers[index].correct = isCorrect;
 }
 
-void LirraCheckAnswerTest::setAnswerText(int aIndex, QString aText)
+void LirraCheckAnswerTest::setAnswerText(int index, QString text)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].text = aText;
+    if (validIndex(index))
+        m_answers[index].text = text;
 }
 
-void LirraCheckAnswerTest::setAnswerFont(int aIndex, QFont aFont)
+void LirraCheckAnswerTest::setAnswerFont(int index, QFont font)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].font = aFont;
+    if (validIndex(index))
+        m_answers[index].font = font;
 }
 
-void LirraCheckAnswerTest::setAnswerColor(int aIndex, QString aColor)
+void LirraCheckAnswerTest::setAnswerColor(int index, QString color)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].color = QColor(aColor);
+    if (validIndex(index))
+        m_answers[index].color = QColor(color);
 }
 
-void LirraCheckAnswerTest::setAnswerAligment(int aIndex, int aAligment)
+void LirraCheckAnswerTest::setAnswerAligment(int index, int aligment)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].alignment = aAligment;
+    if (validIndex(index))
+        m_answers[index].alignment = aligment;
 }
 
-void LirraCheckAnswerTest::setAnswer(int aIndex, bool aAnswer)
+void LirraCheckAnswerTest::setAnswer(int index, bool answer)
 {
     setHasAnswer(true);
-    if (validIndex(aIndex))
-        m_answers[aIndex].currentAnswer = aAnswer;
+    if (validIndex(index))
+        m_answers[index].currentAnswer = answer;
 }
 
-void LirraCheckAnswerTest::removeAnswerPicture(int aIndex)
+void LirraCheckAnswerTest::removeAnswerPicture(int index)
 {
-    if (!validIndex(aIndex))
+    if (!validIndex(index))
         return;
     beginResetModel();
-    removeOwnFile(m_answers[aIndex].picture);
-    m_answers[aIndex].picture.clear();
+    removeOwnFile(m_answers[index].picture);
+    m_answers[index].picture.clear();
     endResetModel();
 }
 
-void LirraCheckAnswerTest::removeAnswer(int aIndex)
+void LirraCheckAnswerTest::removeAnswer(int index)
 {
-    if (!validIndex(aIndex))
+    if (!validIndex(index))
         return;
-    beginRemoveRows(QModelIndex(), aIndex, aIndex);
-    removeOwnFile(m_answers.at(aIndex).picture);
-    m_answers.removeAt(aIndex);
+    beginRemoveRows(QModelIndex(), index, index);
+    removeOwnFile(m_answers.at(index).picture);
+    m_answers.removeAt(index);
     endRemoveRows();
 }
 
@@ -184,39 +184,39 @@ void LirraCheckAnswerTest::appendAnswer()
     endInsertRows();
 }
 
-QString LirraCheckAnswerTest::answerText(int aIndex) const
+QString LirraCheckAnswerTest::answerText(int index) const
 {
-    return validIndex(aIndex) ? m_answers.at(aIndex).text : QString();
+    return validIndex(index) ? m_answers.at(index).text : QString();
 }
 
-QFont LirraCheckAnswerTest::answerFont(int aIndex) const
+QFont LirraCheckAnswerTest::answerFont(int index) const
 {
-    return validIndex(aIndex) ? m_answers.at(aIndex).font : QFont();
+    return validIndex(index) ? m_answers.at(index).font : QFont();
 }
 
-QColor LirraCheckAnswerTest::answerColor(int aIndex) const
+QColor LirraCheckAnswerTest::answerColor(int index) const
 {
-    return validIndex(aIndex) ? m_answers.at(aIndex).color : QColor();
+    return validIndex(index) ? m_answers.at(index).color : QColor();
 }
 
-Qt::Alignment LirraCheckAnswerTest::answerAligment(int aIndex) const
+Qt::Alignment LirraCheckAnswerTest::answerAligment(int index) const
 {
-    return Qt::Alignment(validIndex(aIndex) ? m_answers.at(aIndex).alignment : int(Qt::AlignLeft));
+    return Qt::Alignment(validIndex(index) ? m_answers.at(index).alignment : int(Qt::AlignLeft));
 }
 
-QString LirraCheckAnswerTest::answerPicture(int aIndex) const
+QString LirraCheckAnswerTest::answerPicture(int index) const
 {
-    return validIndex(aIndex) ? m_answers.at(aIndex).picture : QString();
+    return validIndex(index) ? m_answers.at(index).picture : QString();
 }
 
-bool LirraCheckAnswerTest::isCorrect(int aIndex) const
+bool LirraCheckAnswerTest::isCorrect(int index) const
 {
-    return validIndex(aIndex) && m_answers.at(aIndex).correct;
+    return validIndex(index) && m_answers.at(index).correct;
 }
 
-bool LirraCheckAnswerTest::currentAnswer(int aIndex) const
+bool LirraCheckAnswerTest::currentAnswer(int index) const
 {
-    return validIndex(aIndex) && m_answers.at(aIndex).currentAnswer;
+    return validIndex(index) && m_answers.at(index).currentAnswer;
 }
 
 bool LirraCheckAnswerTest::filled()
@@ -232,10 +232,10 @@ bool LirraCheckAnswerTest::filled()
     return anyCorrect;
 }
 
-void LirraCheckAnswerTest::setHasAnswer(bool aHasAnswer)
+void LirraCheckAnswerTest::setHasAnswer(bool hasAnswer)
 {
-    LirraCustomTest::setHasAnswer(aHasAnswer);
-    if (!aHasAnswer) {
+    LirraCustomTest::setHasAnswer(hasAnswer);
+    if (!hasAnswer) {
         for (AnswerItem &answer : m_answers)
             answer.currentAnswer = false;
     }
@@ -250,10 +250,10 @@ bool LirraCheckAnswerTest::passedTest()
     return true;
 }
 
-void LirraCheckAnswerTest::shuffle(bool aShuffle)
+void LirraCheckAnswerTest::shuffle(bool shuffle)
 {
     beginResetModel();
-    if (aShuffle) {
+    if (shuffle) {
         QRandomGenerator &random = shuffleRandom();
         for (int i = 1; i < m_answers.size(); ++i) {
             const int j = int(random.bounded(quint32(i + 1)));
@@ -267,12 +267,12 @@ void LirraCheckAnswerTest::shuffle(bool aShuffle)
     endResetModel();
 }
 
-void LirraCheckAnswerTest::clone(LirraCustomTest *aDestTest)
+void LirraCheckAnswerTest::clone(LirraCustomTest *destTest)
 {
-    if (!aDestTest || aDestTest == this)
+    if (!destTest || destTest == this)
         return;
-    LirraCustomTest::clone(aDestTest);
-    if (auto *dest = qobject_cast<LirraCheckAnswerTest *>(aDestTest)) {
+    LirraCustomTest::clone(destTest);
+    if (auto *dest = qobject_cast<LirraCheckAnswerTest *>(destTest)) {
         dest->m_question = m_question;
         dest->beginResetModel();
         for (const AnswerItem &old : qAsConst(dest->m_answers))
@@ -287,7 +287,7 @@ void LirraCheckAnswerTest::clone(LirraCustomTest *aDestTest)
             dest->m_answers.append(answer);
         }
         dest->endResetModel();
-    } else if (auto *dest = qobject_cast<LirraEmptyTest *>(aDestTest)) {
+    } else if (auto *dest = qobject_cast<LirraEmptyTest *>(destTest)) {
         if (!picture().isEmpty())
             dest->appendContent(LirraResourceType::Picture);
         if (!sourceVideo().isEmpty())
@@ -295,16 +295,16 @@ void LirraCheckAnswerTest::clone(LirraCustomTest *aDestTest)
     }
 }
 
-QDomElement LirraCheckAnswerTest::writeXml(QDomDocument &aDocument)
+QDomElement LirraCheckAnswerTest::writeXml(QDomDocument &document)
 {
-    QDomElement layer = LirraCustomTest::writeXml(aDocument);
-    QDomElement question = aDocument.createElement(QStringLiteral("question"));
+    QDomElement layer = LirraCustomTest::writeXml(document);
+    QDomElement question = document.createElement(QStringLiteral("question"));
     question.setAttribute(QStringLiteral("type"),
                           type() == LirraTestType::Multi ? QStringLiteral("multi") : QStringLiteral("single"));
     question.setAttribute(QStringLiteral("weight"), QString::number(weight()));
     formattedtext::write(question, m_question);
     for (const AnswerItem &answer : qAsConst(m_answers)) {
-        QDomElement element = aDocument.createElement(QStringLiteral("answer"));
+        QDomElement element = document.createElement(QStringLiteral("answer"));
         formattedtext::write(element, answer);
         // Written as stored, relative to the working folder.
         const QString picture = storedPath(answer.picture);
@@ -317,22 +317,22 @@ QDomElement LirraCheckAnswerTest::writeXml(QDomDocument &aDocument)
     return layer;
 }
 
-void LirraCheckAnswerTest::readXml(const QDomElement &aElement)
+void LirraCheckAnswerTest::readXml(const QDomElement &element)
 {
-    const QDomElement question = aElement.firstChildElement(QStringLiteral("question"));
+    const QDomElement question = element.firstChildElement(QStringLiteral("question"));
     const QString kind = question.attribute(QStringLiteral("type"));
     if (kind != QLatin1String("single") && kind != QLatin1String("multi"))
         return;
     setWeight(question.attribute(QStringLiteral("weight"), QStringLiteral("1")).toInt());
     formattedtext::read(question, m_question);
-    for (QDomElement element = question.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement()) {
+    for (QDomElement child = question.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         AnswerItem answer;
         answer.order = takeAnswerOrder();
-        formattedtext::read(element, answer);
-        if (element.hasAttribute(QStringLiteral("picture")))
-            answer.picture = acceptStoredPath(element.attribute(QStringLiteral("picture")), "answer picture");
-        answer.correct = element.attribute(QStringLiteral("correct"), QStringLiteral("false")).toInt() != 0;
+        formattedtext::read(child, answer);
+        if (child.hasAttribute(QStringLiteral("picture")))
+            answer.picture = acceptStoredPath(child.attribute(QStringLiteral("picture")), "answer picture");
+        answer.correct = child.attribute(QStringLiteral("correct"), QStringLiteral("false")).toInt() != 0;
         answer.currentAnswer = false;
         m_answers.append(answer);
     }

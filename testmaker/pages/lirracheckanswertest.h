@@ -21,18 +21,18 @@ public:
         AligmentDisplayRole,
     };
 
-    LirraCheckAnswerTest(int aType, const QString &aProjectPath, const QDomElement &aElement,
+    LirraCheckAnswerTest(int type, const QString &projectPath, const QDomElement &element,
                          QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void readXml(const QDomElement &aElement) override;
-    QDomElement writeXml(QDomDocument &aDocument) override;
+    void readXml(const QDomElement &element) override;
+    QDomElement writeXml(QDomDocument &document) override;
     bool filled() override;
-    void setHasAnswer(bool aHasAnswer) override;
-    void shuffle(bool aShuffle) override;
+    void setHasAnswer(bool hasAnswer) override;
+    void shuffle(bool shuffle) override;
     bool passedTest() override;
 
     QList<AnswerItem> answers() const { return m_answers; }
@@ -42,37 +42,37 @@ public:
     static qint32 takeAnswerOrder();
 
 public slots:
-    void setQuestion(QString aQuestion);
-    void setQuestionFont(QFont aFont);
-    void setQuestionColor(QString aColor);
-    void setQuestionAligment(int aAligment);
-    void setAnswerPicture(int aIndex, QString aPicture);
-    void setAnswerCorrect(int aIndex, bool aIsCorrect);
-    void setAnswerText(int aIndex, QString aText);
-    void setAnswerFont(int aIndex, QFont aFont);
-    void setAnswerColor(int aIndex, QString aColor);
-    void setAnswerAligment(int aIndex, int aAligment);
-    void setAnswer(int aIndex, bool aAnswer);
-    void removeAnswerPicture(int aIndex);
-    void removeAnswer(int aIndex);
+    void setQuestion(QString question);
+    void setQuestionFont(QFont font);
+    void setQuestionColor(QString color);
+    void setQuestionAligment(int aligment);
+    void setAnswerPicture(int index, QString picture);
+    void setAnswerCorrect(int index, bool isCorrect);
+    void setAnswerText(int index, QString text);
+    void setAnswerFont(int index, QFont font);
+    void setAnswerColor(int index, QString color);
+    void setAnswerAligment(int index, int aligment);
+    void setAnswer(int index, bool answer);
+    void removeAnswerPicture(int index);
+    void removeAnswer(int index);
     void appendAnswer();
-    void clone(LirraCustomTest *aDestTest) override;
+    void clone(LirraCustomTest *destTest) override;
 
 public:
     Q_INVOKABLE QString question() const { return m_question.text; }
     Q_INVOKABLE QFont questionFont() const { return m_question.font; }
     Q_INVOKABLE QString questionColor() const { return m_question.color.name(); }
     Q_INVOKABLE Qt::Alignment questionAligment() const { return Qt::Alignment(m_question.alignment); }
-    Q_INVOKABLE QString answerText(int aIndex) const;
-    Q_INVOKABLE QFont answerFont(int aIndex) const;
-    Q_INVOKABLE QColor answerColor(int aIndex) const;
-    Q_INVOKABLE Qt::Alignment answerAligment(int aIndex) const;
-    Q_INVOKABLE QString answerPicture(int aIndex) const;
-    Q_INVOKABLE bool isCorrect(int aIndex) const;
-    Q_INVOKABLE bool currentAnswer(int aIndex) const;
+    Q_INVOKABLE QString answerText(int index) const;
+    Q_INVOKABLE QFont answerFont(int index) const;
+    Q_INVOKABLE QColor answerColor(int index) const;
+    Q_INVOKABLE Qt::Alignment answerAligment(int index) const;
+    Q_INVOKABLE QString answerPicture(int index) const;
+    Q_INVOKABLE bool isCorrect(int index) const;
+    Q_INVOKABLE bool currentAnswer(int index) const;
 
 private:
-    bool validIndex(int aIndex) const { return aIndex >= 0 && aIndex < m_answers.size(); }
+    bool validIndex(int index) const { return index >= 0 && index < m_answers.size(); }
     void setQuestionDefaults();
 
     FormattedText m_question;

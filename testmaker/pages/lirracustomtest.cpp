@@ -38,34 +38,34 @@ LirraCustomTest::LirraCustomTest(QObject *parent)
     init();
 }
 
-LirraCustomTest::LirraCustomTest(int aType, QObject *parent)
+LirraCustomTest::LirraCustomTest(int type, QObject *parent)
     : QAbstractListModel(parent)
-    , m_testType(aType)
+    , m_testType(type)
 {
     init();
 }
 
-LirraCustomTest::LirraCustomTest(int aType, const QString &aProjectPath, const QDomElement &aElement,
+LirraCustomTest::LirraCustomTest(int type, const QString &projectPath, const QDomElement &element,
                                  QObject *parent)
     : QAbstractListModel(parent)
-    , m_testType(aType)
+    , m_testType(type)
 {
     init();
     // A page read from a file takes its stored identity before it has a
     // folder: the folder came with the file, and making one under a fresh
     // identity only to replace it costs a folder per page.
-    const QString storedUuid = aElement.isNull() ? QString() : aElement.attribute(QStringLiteral("uuid"));
+    const QString storedUuid = element.isNull() ? QString() : element.attribute(QStringLiteral("uuid"));
     if (mediapaths::isBracedUuid(storedUuid))
         m_uuid = storedUuid;
-    if (!aProjectPath.isEmpty()) {
+    if (!projectPath.isEmpty()) {
         // No line in the log: a test of many pages would write the same
         // folder once for each of them.
-        m_projectPath = withoutTrailingSlash(aProjectPath);
+        m_projectPath = withoutTrailingSlash(projectPath);
         if (!QFileInfo(contentFolder()).isDir())
             QDir().mkpath(contentFolder());
     }
-    if (!aElement.isNull())
-        LirraCustomTest::readXml(aElement);
+    if (!element.isNull())
+        LirraCustomTest::readXml(element);
 }
 
 void LirraCustomTest::init()
@@ -90,9 +90,9 @@ QString LirraCustomTest::contentFolder() const
     return m_projectPath + QStringLiteral("/content/") + m_uuid;
 }
 
-void LirraCustomTest::setProjectPath(const QString &aProjectPath)
+void LirraCustomTest::setProjectPath(const QString &projectPath)
 {
-    const QString path = withoutTrailingSlash(aProjectPath);
+    const QString path = withoutTrailingSlash(projectPath);
     if (path == m_projectPath)
         return;
     qDebug() << "new project" << path;
@@ -136,40 +136,40 @@ QVariant LirraCustomTest::data(const QModelIndex &, int) const
     return QVariant();
 }
 
-QString LirraCustomTest::storedPath(const QString &aFullPath) const
+QString LirraCustomTest::storedPath(const QString &fullPath) const
 {
-    return mediapaths::toStored(m_projectPath, aFullPath);
+    return mediapaths::toStored(m_projectPath, fullPath);
 }
 
-QString LirraCustomTest::acceptStoredPath(const QString &aStored, const char *aWhat) const
+QString LirraCustomTest::acceptStoredPath(const QString &stored, const char *what) const
 {
-    const QString full = mediapaths::resolveStored(m_projectPath, aStored);
+    const QString full = mediapaths::resolveStored(m_projectPath, stored);
     if (full.isEmpty())
-        qInfo() << "refused" << aWhat << "path" << aStored;
+        qInfo() << "refused" << what << "path" << stored;
     return full;
 }
 
-bool LirraCustomTest::removeOwnFile(const QString &aPath) const
+bool LirraCustomTest::removeOwnFile(const QString &path) const
 {
-    if (aPath.isEmpty() || m_projectPath.isEmpty())
+    if (path.isEmpty() || m_projectPath.isEmpty())
         return false;
-    return mediapaths::removeFileInside(contentFolder(), aPath);
+    return mediapaths::removeFileInside(contentFolder(), path);
 }
 
-QString LirraCustomTest::copyIntoContent(const QString &aSource, const QString &aFileName) const
+QString LirraCustomTest::copyIntoContent(const QString &source, const QString &fileName) const
 {
     if (m_projectPath.isEmpty())
         return QString();
     QDir().mkpath(contentFolder());
-    const QString target = contentFolder() + QLatin1Char('/') + aFileName;
-    if (!QFile::copy(aSource, target))
+    const QString target = contentFolder() + QLatin1Char('/') + fileName;
+    if (!QFile::copy(source, target))
         return QString();
     return target;
 }
 
-void LirraCustomTest::readXml(const QDomElement &aElement)
+void LirraCustomTest::readXml(const QDomElement &element)
 {
-    const QString storedUuid = aElement.attribute(QStringLiteral("uuid"), m_uuid);
+    const QString storedUuid = element.attribute(QStringLiteral("uuid"), m_uuid);
     if (storedUuid != m_uuid) {
         if (mediapaths::isBracedUuid(storedUuid)) {
             qDebug() << "parse xml -> remove" << m_uuid << "new uuid" << storedUuid;
@@ -188,7 +188,7 @@ void LirraCustomTest::readXml(const QDomElement &aElement)
         }
     }
 
-    for (QDomElement child = aElement.firstChildElement(); !child.isNull();
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("image")) {
@@ -222,28 +222,28 @@ void LirraCustomTest::readXml(const QDomElement &aElement)
     endResetModel();
 }
 
-void LirraCustomTest::readBackgroundElement(const QDomElement &aElement)
+void LirraCustomTest::readBackgroundElement(const QDomElement &element)
 {
-    const QString type = aElement.attribute(QStringLiteral("type"));
+    const QString type = element.attribute(QStringLiteral("type"));
     for (const PatternName &pattern : kPatterns) {
         if (type == QLatin1String(pattern.type))
             m_background = QString::fromLatin1(pattern.value);
     }
-    if (aElement.hasAttribute(QStringLiteral("path"))) {
-        const QString path = acceptStoredPath(aElement.attribute(QStringLiteral("path")), "background");
+    if (element.hasAttribute(QStringLiteral("path"))) {
+        const QString path = acceptStoredPath(element.attribute(QStringLiteral("path")), "background");
         if (!path.isEmpty())
             m_background = path;
     }
-    if (aElement.hasAttribute(QStringLiteral("color")))
-        m_backgroundColor = QColor(aElement.attribute(QStringLiteral("color")));
+    if (element.hasAttribute(QStringLiteral("color")))
+        m_backgroundColor = QColor(element.attribute(QStringLiteral("color")));
     emit backgroundChanged(m_background);
     emit backgroundColorChanged(m_backgroundColor);
 }
 
-QDomElement LirraCustomTest::writeBackgroundElement(QDomDocument &aDocument) const
+QDomElement LirraCustomTest::writeBackgroundElement(QDomDocument &document) const
 {
     qDebug() << "save background" << m_background;
-    QDomElement element = aDocument.createElement(QStringLiteral("background"));
+    QDomElement element = document.createElement(QStringLiteral("background"));
     if (m_background.size() > 2) {
         const QString stored = storedPath(m_background);
         if (!stored.isEmpty())
@@ -259,7 +259,7 @@ QDomElement LirraCustomTest::writeBackgroundElement(QDomDocument &aDocument) con
     return element;
 }
 
-QDomElement LirraCustomTest::writePictureElement(QDomDocument &aDocument) const
+QDomElement LirraCustomTest::writePictureElement(QDomDocument &document) const
 {
     QStringList stored;
     for (const QString &picture : m_picture) {
@@ -268,14 +268,14 @@ QDomElement LirraCustomTest::writePictureElement(QDomDocument &aDocument) const
             stored.append(path);
     }
     if (stored.size() == 1) {
-        QDomElement image = aDocument.createElement(QStringLiteral("image"));
+        QDomElement image = document.createElement(QStringLiteral("image"));
         image.setAttribute(QStringLiteral("path"), stored.first());
         return image;
     }
     if (stored.size() > 1) {
-        QDomElement gallery = aDocument.createElement(QStringLiteral("img_gallery"));
+        QDomElement gallery = document.createElement(QStringLiteral("img_gallery"));
         for (const QString &path : stored) {
-            QDomElement image = aDocument.createElement(QStringLiteral("image"));
+            QDomElement image = document.createElement(QStringLiteral("image"));
             image.setAttribute(QStringLiteral("path"), path);
             gallery.appendChild(image);
         }
@@ -284,30 +284,30 @@ QDomElement LirraCustomTest::writePictureElement(QDomDocument &aDocument) const
     return QDomElement();
 }
 
-QDomElement LirraCustomTest::writeSoundElement(QDomDocument &aDocument) const
+QDomElement LirraCustomTest::writeSoundElement(QDomDocument &document) const
 {
     const QString stored = storedPath(m_sound);
     if (stored.isEmpty())
         return QDomElement();
-    QDomElement sound = aDocument.createElement(QStringLiteral("sound"));
+    QDomElement sound = document.createElement(QStringLiteral("sound"));
     sound.setAttribute(QStringLiteral("path"), stored);
     return sound;
 }
 
-QDomElement LirraCustomTest::writeXml(QDomDocument &aDocument)
+QDomElement LirraCustomTest::writeXml(QDomDocument &document)
 {
-    QDomElement layer = aDocument.createElement(QStringLiteral("layer"));
+    QDomElement layer = document.createElement(QStringLiteral("layer"));
     layer.setAttribute(QStringLiteral("uuid"), m_uuid);
-    layer.appendChild(writeBackgroundElement(aDocument));
-    const QDomElement pictures = writePictureElement(aDocument);
+    layer.appendChild(writeBackgroundElement(document));
+    const QDomElement pictures = writePictureElement(document);
     if (!pictures.isNull())
         layer.appendChild(pictures);
     if (!m_video.isEmpty()) {
-        QDomElement video = aDocument.createElement(QStringLiteral("video"));
+        QDomElement video = document.createElement(QStringLiteral("video"));
         video.setAttribute(QStringLiteral("path"), m_sourceVideo);
         layer.appendChild(video);
     }
-    const QDomElement sound = writeSoundElement(aDocument);
+    const QDomElement sound = writeSoundElement(document);
     if (!sound.isNull())
         layer.appendChild(sound);
     return layer;
@@ -318,11 +318,11 @@ bool LirraCustomTest::filled()
     return false;
 }
 
-void LirraCustomTest::setHasAnswer(bool aHasAnswer)
+void LirraCustomTest::setHasAnswer(bool hasAnswer)
 {
-    if (m_hasAnswer == aHasAnswer)
+    if (m_hasAnswer == hasAnswer)
         return;
-    m_hasAnswer = aHasAnswer;
+    m_hasAnswer = hasAnswer;
     emit hasAnswerChanged(m_hasAnswer);
 }
 
@@ -341,23 +341,23 @@ void LirraCustomTest::updateModel()
     endResetModel();
 }
 
-void LirraCustomTest::setBackground(QString aBackground)
+void LirraCustomTest::setBackground(QString background)
 {
-    if (aBackground.size() > 2) {
+    if (background.size() > 2) {
         // The new picture is in place before the old one goes, so a failed
         // copy leaves the page as it was.
-        const QString target = copyIntoContent(aBackground, newFileStem() + QStringLiteral(".png"));
+        const QString target = copyIntoContent(background, newFileStem() + QStringLiteral(".png"));
         if (target.isEmpty()) {
-            qInfo() << "background picture not copied:" << aBackground;
+            qInfo() << "background picture not copied:" << background;
         } else {
             if (m_background.size() > 2)
                 removeOwnFile(m_background);
             m_background = target;
         }
-    } else if (aBackground.isEmpty()) {
+    } else if (background.isEmpty()) {
         m_background = QStringLiteral("-1");
     } else {
-        m_background = aBackground;
+        m_background = background;
     }
     qDebug() << "custom test -> copy background" << m_background;
     emit backgroundChanged(m_background);
@@ -371,14 +371,14 @@ void LirraCustomTest::setBackgroundColor(QColor backgroundColor)
     emit backgroundColorChanged(m_backgroundColor);
 }
 
-void LirraCustomTest::setPicture(QStringList aPicture)
+void LirraCustomTest::setPicture(QStringList picture)
 {
     struct Staged { QString temporary; QString target; };
     QVector<Staged> staged;
     QSet<QString> names;
     // Copies first, under passing names: the list may name the page's own
     // files, which must still exist while they are copied.
-    for (const QString &path : aPicture) {
+    for (const QString &path : picture) {
         const QString name = QFileInfo(path).fileName();
         if (name.isEmpty() || names.contains(name))
             continue;
@@ -404,19 +404,19 @@ void LirraCustomTest::setPicture(QStringList aPicture)
     emit pictureChanged(m_picture);
 }
 
-void LirraCustomTest::setSourceVideo(QString aSourceVideo)
+void LirraCustomTest::setSourceVideo(QString sourceVideo)
 {
-    if (m_sourceVideo == aSourceVideo)
+    if (m_sourceVideo == sourceVideo)
         return;
-    m_sourceVideo = aSourceVideo;
+    m_sourceVideo = sourceVideo;
     qDebug() << "load video(" << m_testType << "):" << m_sourceVideo;
     m_videoLoader->loadVideo(m_sourceVideo);
     emit sourceVideoChanged(m_sourceVideo);
 }
 
-void LirraCustomTest::setSound(QString aSound)
+void LirraCustomTest::setSound(QString sound)
 {
-    if (aSound.isEmpty()) {
+    if (sound.isEmpty()) {
         removeOwnFile(m_sound);
         m_sound.clear();
         emit soundChanged(m_sound);
@@ -430,7 +430,7 @@ void LirraCustomTest::setSound(QString aSound)
     QDir().mkpath(contentFolder());
     const QString target = contentFolder() + QStringLiteral("/sound.ogg");
     const QString converted = contentFolder() + QStringLiteral("/sound-") + newFileStem() + QStringLiteral(".ogg");
-    if (soundconverter::convert(aSound, converted)) {
+    if (soundconverter::convert(sound, converted)) {
         if (m_sound != target)
             removeOwnFile(m_sound);
         QFile::remove(target);
@@ -443,16 +443,16 @@ void LirraCustomTest::setSound(QString aSound)
         }
     } else {
         QFile::remove(converted);
-        qInfo() << "sound not converted, the page keeps its sound:" << aSound;
+        qInfo() << "sound not converted, the page keeps its sound:" << sound;
     }
     emit soundChanged(m_sound);
 }
 
-void LirraCustomTest::setWeight(int aWeight)
+void LirraCustomTest::setWeight(int weight)
 {
-    if (m_weight == aWeight)
+    if (m_weight == weight)
         return;
-    m_weight = aWeight;
+    m_weight = weight;
     emit weightChanged(m_weight);
 }
 
@@ -466,32 +466,32 @@ void LirraCustomTest::clear()
     emit cleared();
 }
 
-void LirraCustomTest::clone(LirraCustomTest *aDestTest)
+void LirraCustomTest::clone(LirraCustomTest *destTest)
 {
-    if (!aDestTest || aDestTest == this)
+    if (!destTest || destTest == this)
         return;
-    aDestTest->setBackground(m_background);
-    aDestTest->setBackgroundColor(m_backgroundColor);
-    aDestTest->m_sourceVideo = m_sourceVideo;
-    aDestTest->m_video = m_video;
-    aDestTest->m_tumbnail = m_tumbnail;
-    aDestTest->setPicture(m_picture);
-    aDestTest->setSound(m_sound);
-    emit aDestTest->sourceVideoChanged(aDestTest->m_sourceVideo);
-    emit aDestTest->videoChanged(aDestTest->m_video);
-    emit aDestTest->tumbnailChanged(aDestTest->m_tumbnail);
+    destTest->setBackground(m_background);
+    destTest->setBackgroundColor(m_backgroundColor);
+    destTest->m_sourceVideo = m_sourceVideo;
+    destTest->m_video = m_video;
+    destTest->m_tumbnail = m_tumbnail;
+    destTest->setPicture(m_picture);
+    destTest->setSound(m_sound);
+    emit destTest->sourceVideoChanged(destTest->m_sourceVideo);
+    emit destTest->videoChanged(destTest->m_video);
+    emit destTest->tumbnailChanged(destTest->m_tumbnail);
 }
 
-void LirraCustomTest::setVideo(QString aVideo)
+void LirraCustomTest::setVideo(QString video)
 {
-    m_video = aVideo;
+    m_video = video;
     qDebug() << "loaded video. url: " + m_video.left(15) + "...";
     emit videoChanged(m_video);
 }
 
-void LirraCustomTest::setTumbnail(QString aTumbnail)
+void LirraCustomTest::setTumbnail(QString tumbnail)
 {
-    m_tumbnail = aTumbnail;
+    m_tumbnail = tumbnail;
     qDebug() << "loaded thumbnail. url: " + m_tumbnail.left(15) + "...";
     emit tumbnailChanged(m_tumbnail);
 }

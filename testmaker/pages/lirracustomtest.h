@@ -28,21 +28,21 @@ class LirraCustomTest : public QAbstractListModel
 
 public:
     explicit LirraCustomTest(QObject *parent = nullptr);
-    LirraCustomTest(int aType, QObject *parent);
-    LirraCustomTest(int aType, const QString &aProjectPath, const QDomElement &aElement,
+    LirraCustomTest(int type, QObject *parent);
+    LirraCustomTest(int type, const QString &projectPath, const QDomElement &element,
                     QObject *parent = nullptr);
     ~LirraCustomTest() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    virtual void readXml(const QDomElement &aElement);
-    virtual QDomElement writeXml(QDomDocument &aDocument);
+    virtual void readXml(const QDomElement &element);
+    virtual QDomElement writeXml(QDomDocument &document);
     Q_INVOKABLE virtual bool filled();
-    virtual void setHasAnswer(bool aHasAnswer);
-    virtual void shuffle(bool aShuffle);
+    virtual void setHasAnswer(bool hasAnswer);
+    virtual void shuffle(bool shuffle);
     Q_INVOKABLE virtual bool passedTest();
-    Q_INVOKABLE virtual void clone(LirraCustomTest *aDestTest);
+    Q_INVOKABLE virtual void clone(LirraCustomTest *destTest);
     Q_INVOKABLE virtual void updateModel();
 
     Q_INVOKABLE int type() const { return m_testType; }
@@ -62,7 +62,7 @@ public:
     QString projectPath() const { return m_projectPath; }
     // projectPath + "/content/" + uuid
     QString contentFolder() const;
-    void setProjectPath(const QString &aProjectPath);
+    void setProjectPath(const QString &projectPath);
     // Forgets the working folder without touching it: the page then deletes
     // nothing when it goes. Used when the folder already belongs to another test.
     void detachFromProject();
@@ -72,12 +72,12 @@ public:
     void startAfresh();
 
 public slots:
-    void setBackground(QString aBackground);
+    void setBackground(QString background);
     void setBackgroundColor(QColor backgroundColor);
-    void setPicture(QStringList aPicture);
-    void setSourceVideo(QString aSourceVideo);
-    void setSound(QString aSound);
-    void setWeight(int aWeight);
+    void setPicture(QStringList picture);
+    void setSourceVideo(QString sourceVideo);
+    void setSound(QString sound);
+    void setWeight(int weight);
     virtual void clear();
 
 signals:
@@ -96,25 +96,25 @@ signals:
     void hasAnswerChanged(bool hasAnswer);
 
 private slots:
-    void setVideo(QString aVideo);
-    void setTumbnail(QString aTumbnail);
+    void setVideo(QString video);
+    void setTumbnail(QString tumbnail);
 
 protected:
     // Pieces of the "layer" element that the free content page writes itself.
-    QDomElement writeBackgroundElement(QDomDocument &aDocument) const;
-    void readBackgroundElement(const QDomElement &aElement);
+    QDomElement writeBackgroundElement(QDomDocument &document) const;
+    void readBackgroundElement(const QDomElement &element);
     // "image" for one picture, "img_gallery" for several; null for none.
-    QDomElement writePictureElement(QDomDocument &aDocument) const;
-    QDomElement writeSoundElement(QDomDocument &aDocument) const;
+    QDomElement writePictureElement(QDomDocument &document) const;
+    QDomElement writeSoundElement(QDomDocument &document) const;
     // The stored form of a path of this test, empty when it has none.
-    QString storedPath(const QString &aFullPath) const;
+    QString storedPath(const QString &fullPath) const;
     // The full path for a stored one read from a file; empty when refused.
-    QString acceptStoredPath(const QString &aStored, const char *aWhat) const;
+    QString acceptStoredPath(const QString &stored, const char *what) const;
     // Deletes a media file of this page; never anything outside its folder.
-    bool removeOwnFile(const QString &aPath) const;
+    bool removeOwnFile(const QString &path) const;
     // Copies a file into the content folder under a new name
     // (uuid hex or braced uuid plus suffix); empty on failure.
-    QString copyIntoContent(const QString &aSource, const QString &aFileName) const;
+    QString copyIntoContent(const QString &source, const QString &fileName) const;
 
 private:
     void init();

@@ -15,12 +15,12 @@ LirraEmptyTest::LirraEmptyTest(QObject *parent)
     LirraCustomTest::setHasAnswer(true);
 }
 
-LirraEmptyTest::LirraEmptyTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent)
-    : LirraCustomTest(LirraTestType::Empty, aProjectPath, aElement, parent)
+LirraEmptyTest::LirraEmptyTest(const QString &projectPath, const QDomElement &element, QObject *parent)
+    : LirraCustomTest(LirraTestType::Empty, projectPath, element, parent)
 {
     LirraCustomTest::setHasAnswer(true);
-    if (!aElement.isNull())
-        readXml(aElement);
+    if (!element.isNull())
+        readXml(element);
 }
 
 int LirraEmptyTest::rowCount(const QModelIndex &parent) const
@@ -59,9 +59,9 @@ QHash<int, QByteArray> LirraEmptyTest::roleNames() const
     };
 }
 
-int LirraEmptyTest::contentType(int aIndex) const
+int LirraEmptyTest::contentType(int index) const
 {
-    return aIndex >= 0 && aIndex < m_blocks.size() ? m_blocks.at(aIndex) : int(LirraResourceType::Picture);
+    return index >= 0 && index < m_blocks.size() ? m_blocks.at(index) : int(LirraResourceType::Picture);
 }
 
 void LirraEmptyTest::setHasAnswer(bool)
@@ -69,66 +69,66 @@ void LirraEmptyTest::setHasAnswer(bool)
     LirraCustomTest::setHasAnswer(true);
 }
 
-void LirraEmptyTest::appendContent(int aType)
+void LirraEmptyTest::appendContent(int type)
 {
-    if (m_blocks.contains(aType))
+    if (m_blocks.contains(type))
         return;
     const int n = m_blocks.size();
     beginInsertRows(QModelIndex(), n, n);
-    m_blocks.append(aType);
-    if (aType == LirraResourceType::Text)
+    m_blocks.append(type);
+    if (type == LirraResourceType::Text)
         m_textBlock = defaultTextBlock();
     endInsertRows();
     emit countChanged(m_blocks.size());
 }
 
-void LirraEmptyTest::setText(QString aText)
+void LirraEmptyTest::setText(QString text)
 {
-    if (m_textBlock.text == aText)
+    if (m_textBlock.text == text)
         return;
-    m_textBlock.text = aText;
-    emit textChanged(aText);
+    m_textBlock.text = text;
+    emit textChanged(text);
 }
 
-void LirraEmptyTest::setFont(QFont aFont)
+void LirraEmptyTest::setFont(QFont font)
 {
-    if (m_textBlock.font == aFont)
+    if (m_textBlock.font == font)
         return;
-    m_textBlock.font = aFont;
-    emit fontChanged(aFont);
+    m_textBlock.font = font;
+    emit fontChanged(font);
 }
 
-void LirraEmptyTest::setColor(QColor aColor)
+void LirraEmptyTest::setColor(QColor color)
 {
-    if (m_textBlock.color == aColor)
+    if (m_textBlock.color == color)
         return;
-    m_textBlock.color = aColor;
-    emit colorChanged(aColor);
+    m_textBlock.color = color;
+    emit colorChanged(color);
 }
 
-void LirraEmptyTest::setAligment(int aAligment)
+void LirraEmptyTest::setAligment(int aligment)
 {
-    if (m_textBlock.alignment == aAligment)
+    if (m_textBlock.alignment == aligment)
         return;
-    m_textBlock.alignment = aAligment;
-    emit aligmentChanged(aAligment);
+    m_textBlock.alignment = aligment;
+    emit aligmentChanged(aligment);
 }
 
-void LirraEmptyTest::move(int aFromIndex, int aToIndex)
+void LirraEmptyTest::move(int fromIndex, int toIndex)
 {
-    if (aFromIndex < 0 || aFromIndex >= m_blocks.size() || aToIndex < 0 || aToIndex >= m_blocks.size())
+    if (fromIndex < 0 || fromIndex >= m_blocks.size() || toIndex < 0 || toIndex >= m_blocks.size())
         return;
-    const int destination = aFromIndex < aToIndex ? aToIndex + 1 : aToIndex;
-    if (!beginMoveRows(QModelIndex(), aFromIndex, aFromIndex, QModelIndex(), destination))
+    const int destination = fromIndex < toIndex ? toIndex + 1 : toIndex;
+    if (!beginMoveRows(QModelIndex(), fromIndex, fromIndex, QModelIndex(), destination))
         return;
-    m_blocks.move(aFromIndex, aToIndex);
+    m_blocks.move(fromIndex, toIndex);
     endMoveRows();
     emit orderChanged();
 }
 
-void LirraEmptyTest::clearBlockContent(int aType)
+void LirraEmptyTest::clearBlockContent(int type)
 {
-    switch (aType) {
+    switch (type) {
     case LirraResourceType::Picture:
         setPicture(QStringList());
         break;
@@ -143,22 +143,22 @@ void LirraEmptyTest::clearBlockContent(int aType)
     }
 }
 
-void LirraEmptyTest::remove(int aIndex)
+void LirraEmptyTest::remove(int index)
 {
-    if (aIndex < 0 || aIndex >= m_blocks.size())
+    if (index < 0 || index >= m_blocks.size())
         return;
-    beginRemoveRows(QModelIndex(), aIndex, aIndex);
-    clearBlockContent(m_blocks.at(aIndex));
-    m_blocks.removeAt(aIndex);
+    beginRemoveRows(QModelIndex(), index, index);
+    clearBlockContent(m_blocks.at(index));
+    m_blocks.removeAt(index);
     endRemoveRows();
     emit countChanged(m_blocks.size());
 }
 
-void LirraEmptyTest::removeType(int aType)
+void LirraEmptyTest::removeType(int type)
 {
-    qDebug() << "!!!!!!!!!!!!!!!!!remove!!!!!!!!!!!!!!!!!" << aType;
-    clearBlockContent(aType);
-    const int index = m_blocks.indexOf(aType);
+    qDebug() << "!!!!!!!!!!!!!!!!!remove!!!!!!!!!!!!!!!!!" << type;
+    clearBlockContent(type);
+    const int index = m_blocks.indexOf(type);
     if (index >= 0) {
         beginRemoveRows(QModelIndex(), index, index);
         m_blocks.removeAt(index);
@@ -178,12 +178,12 @@ void LirraEmptyTest::clear()
     LirraCustomTest::clear();
 }
 
-void LirraEmptyTest::clone(LirraCustomTest *aDestTest)
+void LirraEmptyTest::clone(LirraCustomTest *destTest)
 {
-    if (!aDestTest || aDestTest == this)
+    if (!destTest || destTest == this)
         return;
-    LirraCustomTest::clone(aDestTest);
-    if (auto *dest = qobject_cast<LirraEmptyTest *>(aDestTest)) {
+    LirraCustomTest::clone(destTest);
+    if (auto *dest = qobject_cast<LirraEmptyTest *>(destTest)) {
         dest->m_textBlock = m_textBlock;
         dest->m_blocks = m_blocks;
     }
@@ -198,25 +198,25 @@ bool LirraEmptyTest::filled()
     return true;
 }
 
-QDomElement LirraEmptyTest::writeXml(QDomDocument &aDocument)
+QDomElement LirraEmptyTest::writeXml(QDomDocument &document)
 {
-    QDomElement layer = aDocument.createElement(QStringLiteral("layer"));
+    QDomElement layer = document.createElement(QStringLiteral("layer"));
     layer.setAttribute(QStringLiteral("uuid"), uuid());
-    layer.appendChild(writeBackgroundElement(aDocument));
-    const QDomElement sound = writeSoundElement(aDocument);
+    layer.appendChild(writeBackgroundElement(document));
+    const QDomElement sound = writeSoundElement(document);
     if (!sound.isNull())
         layer.appendChild(sound);
     for (int kind : qAsConst(m_blocks)) {
         if (kind == LirraResourceType::Picture) {
-            const QDomElement pictures = writePictureElement(aDocument);
+            const QDomElement pictures = writePictureElement(document);
             if (!pictures.isNull())
                 layer.appendChild(pictures);
         } else if (kind == LirraResourceType::Video) {
-            QDomElement video = aDocument.createElement(QStringLiteral("video"));
+            QDomElement video = document.createElement(QStringLiteral("video"));
             video.setAttribute(QStringLiteral("path"), sourceVideo());
             layer.appendChild(video);
         } else if (kind == LirraResourceType::Text) {
-            QDomElement text = aDocument.createElement(QStringLiteral("text"));
+            QDomElement text = document.createElement(QStringLiteral("text"));
             formattedtext::write(text, m_textBlock);
             layer.appendChild(text);
         }
@@ -224,16 +224,16 @@ QDomElement LirraEmptyTest::writeXml(QDomDocument &aDocument)
     return layer;
 }
 
-void LirraEmptyTest::readXml(const QDomElement &aElement)
+void LirraEmptyTest::readXml(const QDomElement &element)
 {
     // One block of each kind, as the editor makes them: a file with several
     // picture elements shows (and writes back) the one picture list once.
-    const auto addBlock = [this](int aKind) {
-        if (!m_blocks.contains(aKind))
-            m_blocks.append(aKind);
+    const auto addBlock = [this](int kind) {
+        if (!m_blocks.contains(kind))
+            m_blocks.append(kind);
     };
     m_blocks.clear();
-    for (QDomElement child = aElement.firstChildElement(); !child.isNull();
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("image") || tag == QLatin1String("img_gallery")) {

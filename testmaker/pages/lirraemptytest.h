@@ -18,30 +18,30 @@ public:
     };
 
     explicit LirraEmptyTest(QObject *parent = nullptr);
-    LirraEmptyTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent = nullptr);
+    LirraEmptyTest(const QString &projectPath, const QDomElement &element, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void readXml(const QDomElement &aElement) override;
-    QDomElement writeXml(QDomDocument &aDocument) override;
+    void readXml(const QDomElement &element) override;
+    QDomElement writeXml(QDomDocument &document) override;
     bool filled() override;
-    void setHasAnswer(bool aHasAnswer) override;
+    void setHasAnswer(bool hasAnswer) override;
     bool passedTest() override { return true; }
 
     QList<int> blocks() const { return m_blocks; }
 
 public slots:
-    void appendContent(int aType);
-    void setText(QString aText);
-    void setFont(QFont aFont);
-    void setColor(QColor aColor);
-    void setAligment(int aAligment);
-    void move(int aFromIndex, int aToIndex);
-    void remove(int aIndex);
-    void removeType(int aType);
-    void clone(LirraCustomTest *aDestTest) override;
+    void appendContent(int type);
+    void setText(QString text);
+    void setFont(QFont font);
+    void setColor(QColor color);
+    void setAligment(int aligment);
+    void move(int fromIndex, int toIndex);
+    void remove(int index);
+    void removeType(int type);
+    void clone(LirraCustomTest *destTest) override;
     void clear() override;
 
 public:
@@ -49,12 +49,12 @@ public:
     Q_INVOKABLE QFont font() const { return m_textBlock.font; }
     Q_INVOKABLE QColor color() const { return m_textBlock.color; }
     Q_INVOKABLE int aligment() const { return m_textBlock.alignment; }
-    Q_INVOKABLE bool contains(int aType) const { return m_blocks.contains(aType); }
-    Q_INVOKABLE int order(int aType) const { return m_blocks.indexOf(aType); }
-    Q_INVOKABLE int contentType(int aIndex) const;
-    Q_INVOKABLE LirraResourceType::ResourceType castToContentType(int aIndexType) const
+    Q_INVOKABLE bool contains(int type) const { return m_blocks.contains(type); }
+    Q_INVOKABLE int order(int type) const { return m_blocks.indexOf(type); }
+    Q_INVOKABLE int contentType(int index) const;
+    Q_INVOKABLE LirraResourceType::ResourceType castToContentType(int indexType) const
     {
-        return LirraResourceType::ResourceType(aIndexType);
+        return LirraResourceType::ResourceType(indexType);
     }
 
 signals:
@@ -66,7 +66,7 @@ signals:
 
 private:
     static FormattedText defaultTextBlock();
-    void clearBlockContent(int aType);
+    void clearBlockContent(int type);
 
     QList<int> m_blocks;
     FormattedText m_textBlock = defaultTextBlock();

@@ -20,50 +20,50 @@ void LirraMainPage::clear()
     emit updateContent();
 }
 
-void LirraMainPage::setTitle(QString aTitle)
+void LirraMainPage::setTitle(QString title)
 {
-    if (m_title.text != aTitle)
-        m_title.text = aTitle;
+    if (m_title.text != title)
+        m_title.text = title;
 }
 
-void LirraMainPage::setTitleFont(QFont aTitleFont)
+void LirraMainPage::setTitleFont(QFont titleFont)
 {
-    if (m_title.font != aTitleFont)
-        m_title.font = aTitleFont;
+    if (m_title.font != titleFont)
+        m_title.font = titleFont;
 }
 
-void LirraMainPage::setTitleColor(QString aColor)
+void LirraMainPage::setTitleColor(QString colorName)
 {
-    const QColor color(aColor);
+    const QColor color(colorName);
     if (m_title.color != color)
         m_title.color = color;
 }
 
-void LirraMainPage::setTitleAligment(int aAligment)
+void LirraMainPage::setTitleAligment(int aligment)
 {
-    m_title.alignment = aAligment;
+    m_title.alignment = aligment;
 }
 
-void LirraMainPage::setDescription(QString aDescription)
+void LirraMainPage::setDescription(QString description)
 {
-    if (m_description.text != aDescription)
-        m_description.text = aDescription;
+    if (m_description.text != description)
+        m_description.text = description;
 }
 
-void LirraMainPage::setDescriptionFont(QFont aDescFont)
+void LirraMainPage::setDescriptionFont(QFont descFont)
 {
-    if (m_description.font != aDescFont)
-        m_description.font = aDescFont;
+    if (m_description.font != descFont)
+        m_description.font = descFont;
 }
 
-void LirraMainPage::setDescriptionColor(QColor aColor)
+void LirraMainPage::setDescriptionColor(QColor color)
 {
-    m_description.color = aColor;
+    m_description.color = color;
 }
 
-void LirraMainPage::setDescriptionAligment(int aAligment)
+void LirraMainPage::setDescriptionAligment(int aligment)
 {
-    m_description.alignment = aAligment;
+    m_description.alignment = aligment;
 }
 
 bool LirraMainPage::filled()
@@ -71,22 +71,22 @@ bool LirraMainPage::filled()
     return !m_title.text.isEmpty() && !m_description.text.isEmpty();
 }
 
-void LirraMainPage::readXml(const QDomElement &aElement)
+void LirraMainPage::readXml(const QDomElement &element)
 {
-    LirraCustomTest::readXml(aElement);
-    formattedtext::read(aElement.firstChildElement(QStringLiteral("test_name")), m_title);
-    formattedtext::read(aElement.firstChildElement(QStringLiteral("test_description")), m_description);
+    LirraCustomTest::readXml(element);
+    formattedtext::read(element.firstChildElement(QStringLiteral("test_name")), m_title);
+    formattedtext::read(element.firstChildElement(QStringLiteral("test_description")), m_description);
     emit updateContent();
 }
 
-QDomElement LirraMainPage::writeXml(QDomDocument &aDocument)
+QDomElement LirraMainPage::writeXml(QDomDocument &document)
 {
-    QDomElement layer = LirraCustomTest::writeXml(aDocument);
+    QDomElement layer = LirraCustomTest::writeXml(document);
     layer.setAttribute(QStringLiteral("is_main_page"), QStringLiteral("1"));
-    QDomElement name = aDocument.createElement(QStringLiteral("test_name"));
+    QDomElement name = document.createElement(QStringLiteral("test_name"));
     formattedtext::write(name, m_title);
     layer.appendChild(name);
-    QDomElement description = aDocument.createElement(QStringLiteral("test_description"));
+    QDomElement description = document.createElement(QStringLiteral("test_description"));
     formattedtext::write(description, m_description);
     layer.appendChild(description);
     return layer;

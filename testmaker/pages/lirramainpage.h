@@ -10,8 +10,8 @@ class LirraMainPage : public LirraCustomTest
 public:
     explicit LirraMainPage(QObject *parent = nullptr);
 
-    void readXml(const QDomElement &aElement) override;
-    QDomElement writeXml(QDomDocument &aDocument) override;
+    void readXml(const QDomElement &element) override;
+    QDomElement writeXml(QDomDocument &document) override;
     bool filled() override;
 
     FormattedText titleText() const { return m_title; }
@@ -19,14 +19,14 @@ public:
 
 public slots:
     void clear() override;
-    void setTitle(QString aTitle);
-    void setTitleFont(QFont aTitleFont);
-    void setTitleColor(QString aColor);
-    void setTitleAligment(int aAligment);
-    void setDescription(QString aDescription);
-    void setDescriptionFont(QFont aDescFont);
-    void setDescriptionColor(QColor aColor);
-    void setDescriptionAligment(int aAligment);
+    void setTitle(QString title);
+    void setTitleFont(QFont titleFont);
+    void setTitleColor(QString color);
+    void setTitleAligment(int aligment);
+    void setDescription(QString description);
+    void setDescriptionFont(QFont descFont);
+    void setDescriptionColor(QColor color);
+    void setDescriptionAligment(int aligment);
 
 public:
     Q_INVOKABLE QString title() const { return m_title.text; }

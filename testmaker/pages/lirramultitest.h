@@ -8,6 +8,6 @@ class LirraMultiTest : public LirraCheckAnswerTest
 public:
     explicit LirraMultiTest(QObject *parent = nullptr)
         : LirraCheckAnswerTest(LirraTestType::Multi, QString(), QDomElement(), parent) {}
-    LirraMultiTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent = nullptr)
-        : LirraCheckAnswerTest(LirraTestType::Multi, aProjectPath, aElement, parent) {}
+    LirraMultiTest(const QString &projectPath, const QDomElement &element, QObject *parent = nullptr)
+        : LirraCheckAnswerTest(LirraTestType::Multi, projectPath, element, parent) {}
 };

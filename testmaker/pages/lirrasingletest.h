@@ -8,6 +8,6 @@ class LirraSingleTest : public LirraCheckAnswerTest
 public:
     explicit LirraSingleTest(QObject *parent = nullptr)
         : LirraCheckAnswerTest(LirraTestType::Single, QString(), QDomElement(), parent) {}
-    LirraSingleTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent = nullptr)
-        : LirraCheckAnswerTest(LirraTestType::Single, aProjectPath, aElement, parent) {}
+    LirraSingleTest(const QString &projectPath, const QDomElement &element, QObject *parent = nullptr)
+        : LirraCheckAnswerTest(LirraTestType::Single, projectPath, element, parent) {}
 };

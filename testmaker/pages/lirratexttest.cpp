@@ -8,12 +8,12 @@ LirraTextTest::LirraTextTest(QObject *parent)
     init();
 }
 
-LirraTextTest::LirraTextTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent)
-    : LirraCustomTest(LirraTestType::Text, aProjectPath, aElement, parent)
+LirraTextTest::LirraTextTest(const QString &projectPath, const QDomElement &element, QObject *parent)
+    : LirraCustomTest(LirraTestType::Text, projectPath, element, parent)
 {
     init();
-    if (!aElement.isNull())
-        readXml(aElement);
+    if (!element.isNull())
+        readXml(element);
 }
 
 void LirraTextTest::init()
@@ -72,61 +72,61 @@ void LirraTextTest::updateQuestionnaire()
     m_isQuestionnaire = !anyText;
 }
 
-void LirraTextTest::setQuestion(QString aQuestion)
+void LirraTextTest::setQuestion(QString question)
 {
-    if (m_question.text != aQuestion)
-        m_question.text = aQuestion;
+    if (m_question.text != question)
+        m_question.text = question;
 }
 
-void LirraTextTest::setQuestionFont(QFont aQuestionFont)
+void LirraTextTest::setQuestionFont(QFont questionFont)
 {
-    if (m_question.font != aQuestionFont)
-        m_question.font = aQuestionFont;
+    if (m_question.font != questionFont)
+        m_question.font = questionFont;
 }
 
-void LirraTextTest::setQuestionColor(QString aColor)
+void LirraTextTest::setQuestionColor(QString color)
 {
-    if (m_question.color.name() != aColor)
-        m_question.color = QColor(aColor);
+    if (m_question.color.name() != color)
+        m_question.color = QColor(color);
 }
 
-void LirraTextTest::setQuestionAligment(int aAligment)
+void LirraTextTest::setQuestionAligment(int aligment)
 {
-    m_question.alignment = aAligment;
+    m_question.alignment = aligment;
 }
 
-void LirraTextTest::setAnswerText(int aIndex, QString aText)
+void LirraTextTest::setAnswerText(int index, QString text)
 {
-    if (!validIndex(aIndex))
+    if (!validIndex(index))
         return;
-    m_answers[aIndex].text = aText;
+    m_answers[index].text = text;
     updateQuestionnaire();
 }
 
-void LirraTextTest::setAnswerFont(int aIndex, QFont aFont)
+void LirraTextTest::setAnswerFont(int index, QFont font)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].font = aFont;
+    if (validIndex(index))
+        m_answers[index].font = font;
 }
 
-void LirraTextTest::setAnswerColor(int aIndex, QString aColor)
+void LirraTextTest::setAnswerColor(int index, QString color)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].color = QColor(aColor);
+    if (validIndex(index))
+        m_answers[index].color = QColor(color);
 }
 
-void LirraTextTest::setAnswerAligment(int aIndex, int aAligment)
+void LirraTextTest::setAnswerAligment(int index, int aligment)
 {
-    if (validIndex(aIndex))
-        m_answers[aIndex].alignment = aAligment;
+    if (validIndex(index))
+        m_answers[index].alignment = aligment;
 }
 
-void LirraTextTest::removeAnswer(int aIndex)
+void LirraTextTest::removeAnswer(int index)
 {
-    if (!validIndex(aIndex))
+    if (!validIndex(index))
         return;
-    beginRemoveRows(QModelIndex(), aIndex, aIndex);
-    m_answers.removeAt(aIndex);
+    beginRemoveRows(QModelIndex(), index, index);
+    m_answers.removeAt(index);
     endRemoveRows();
     updateQuestionnaire();
 }
@@ -145,19 +145,19 @@ void LirraTextTest::appendAnswer()
     }
 }
 
-void LirraTextTest::setCurrentAnswer(QString aCurrentAnswer)
+void LirraTextTest::setCurrentAnswer(QString currentAnswer)
 {
-    if (m_currentAnswer == aCurrentAnswer)
+    if (m_currentAnswer == currentAnswer)
         return;
-    m_currentAnswer = aCurrentAnswer;
+    m_currentAnswer = currentAnswer;
     setHasAnswer(true);
     emit currentAnswerChanged(m_currentAnswer);
 }
 
-void LirraTextTest::setHasAnswer(bool aHasAnswer)
+void LirraTextTest::setHasAnswer(bool hasAnswer)
 {
-    LirraCustomTest::setHasAnswer(m_isQuestionnaire ? true : aHasAnswer);
-    if (!aHasAnswer) {
+    LirraCustomTest::setHasAnswer(m_isQuestionnaire ? true : hasAnswer);
+    if (!hasAnswer) {
         m_currentAnswer.clear();
         emit currentAnswerChanged(m_currentAnswer);
     }
@@ -200,18 +200,18 @@ bool LirraTextTest::passedTest()
     return false;
 }
 
-void LirraTextTest::clone(LirraCustomTest *aDestTest)
+void LirraTextTest::clone(LirraCustomTest *destTest)
 {
-    if (!aDestTest || aDestTest == this)
+    if (!destTest || destTest == this)
         return;
-    LirraCustomTest::clone(aDestTest);
-    if (auto *dest = qobject_cast<LirraTextTest *>(aDestTest)) {
+    LirraCustomTest::clone(destTest);
+    if (auto *dest = qobject_cast<LirraTextTest *>(destTest)) {
         dest->m_question = m_question;
         dest->beginResetModel();
         dest->m_answers = m_answers;
         dest->endResetModel();
         dest->m_isQuestionnaire = m_isQuestionnaire;
-    } else if (auto *dest = qobject_cast<LirraEmptyTest *>(aDestTest)) {
+    } else if (auto *dest = qobject_cast<LirraEmptyTest *>(destTest)) {
         if (!picture().isEmpty())
             dest->appendContent(LirraResourceType::Picture);
         if (!sourceVideo().isEmpty())
@@ -219,20 +219,20 @@ void LirraTextTest::clone(LirraCustomTest *aDestTest)
     }
 }
 
-QDomElement LirraTextTest::writeXml(QDomDocument &aDocument)
+QDomElement LirraTextTest::writeXml(QDomDocument &document)
 {
-    QDomElement layer = LirraCustomTest::writeXml(aDocument);
-    QDomElement question = aDocument.createElement(QStringLiteral("question"));
+    QDomElement layer = LirraCustomTest::writeXml(document);
+    QDomElement question = document.createElement(QStringLiteral("question"));
     question.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
     question.setAttribute(QStringLiteral("weight"), QString::number(weight()));
     formattedtext::write(question, m_question);
     for (const FormattedText &answer : qAsConst(m_answers)) {
-        QDomElement element = aDocument.createElement(QStringLiteral("answer"));
+        QDomElement element = document.createElement(QStringLiteral("answer"));
         formattedtext::write(element, answer, QStringLiteral("value"));
         question.appendChild(element);
     }
     if (m_answers.isEmpty()) {
-        QDomElement element = aDocument.createElement(QStringLiteral("answer"));
+        QDomElement element = document.createElement(QStringLiteral("answer"));
         element.setAttribute(QStringLiteral("value"), QString());
         question.appendChild(element);
     }
@@ -240,17 +240,17 @@ QDomElement LirraTextTest::writeXml(QDomDocument &aDocument)
     return layer;
 }
 
-void LirraTextTest::readXml(const QDomElement &aElement)
+void LirraTextTest::readXml(const QDomElement &element)
 {
-    const QDomElement question = aElement.firstChildElement(QStringLiteral("question"));
+    const QDomElement question = element.firstChildElement(QStringLiteral("question"));
     if (question.attribute(QStringLiteral("type")) != QLatin1String("text"))
         return;
     setWeight(question.attribute(QStringLiteral("weight"), QStringLiteral("1")).toInt());
     formattedtext::read(question, m_question);
-    for (QDomElement element = question.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement()) {
+    for (QDomElement child = question.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         FormattedText answer;
-        formattedtext::read(element, answer, QStringLiteral("value"));
+        formattedtext::read(child, answer, QStringLiteral("value"));
         if (!answer.text.isEmpty())
             m_answers.append(answer);
     }

@@ -21,16 +21,16 @@ public:
     };
 
     explicit LirraTextTest(QObject *parent = nullptr);
-    LirraTextTest(const QString &aProjectPath, const QDomElement &aElement, QObject *parent = nullptr);
+    LirraTextTest(const QString &projectPath, const QDomElement &element, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void readXml(const QDomElement &aElement) override;
-    QDomElement writeXml(QDomDocument &aDocument) override;
+    void readXml(const QDomElement &element) override;
+    QDomElement writeXml(QDomDocument &document) override;
     bool filled() override;
-    void setHasAnswer(bool aHasAnswer) override;
+    void setHasAnswer(bool hasAnswer) override;
     bool passedTest() override;
 
     QString currentAnswer() const { return m_currentAnswer; }
@@ -42,18 +42,18 @@ signals:
     void isQuestionnaireChanged(bool isQuestionnaire);
 
 public slots:
-    void setQuestion(QString aQuestion);
-    void setQuestionFont(QFont aQuestionFont);
-    void setQuestionColor(QString aColor);
-    void setQuestionAligment(int aAligment);
-    void setAnswerText(int aIndex, QString aText);
-    void setAnswerFont(int aIndex, QFont aFont);
-    void setAnswerColor(int aIndex, QString aColor);
-    void setAnswerAligment(int aIndex, int aAligment);
-    void removeAnswer(int aIndex);
+    void setQuestion(QString question);
+    void setQuestionFont(QFont questionFont);
+    void setQuestionColor(QString color);
+    void setQuestionAligment(int aligment);
+    void setAnswerText(int index, QString text);
+    void setAnswerFont(int index, QFont font);
+    void setAnswerColor(int index, QString color);
+    void setAnswerAligment(int index, int aligment);
+    void removeAnswer(int index);
     void appendAnswer();
-    void clone(LirraCustomTest *aDestTest) override;
-    void setCurrentAnswer(QString aCurrentAnswer);
+    void clone(LirraCustomTest *destTest) override;
+    void setCurrentAnswer(QString currentAnswer);
     void clearAnsweres();
     void clearEmptyAnsweres();
 
@@ -65,7 +65,7 @@ public:
 
 private:
     void init();
-    bool validIndex(int aIndex) const { return aIndex >= 0 && aIndex < m_answers.size(); }
+    bool validIndex(int index) const { return index >= 0 && index < m_answers.size(); }
     void updateQuestionnaire();
 
     FormattedText m_question;

@@ -46,12 +46,12 @@ QString LirraProjectManager::createProject()
     return m_dir->path();
 }
 
-QString LirraProjectManager::openProject(QString aProject)
+QString LirraProjectManager::openProject(QString project)
 {
     auto fresh = std::make_unique<QTemporaryDir>();
-    qInfo() << "load" << aProject;
+    qInfo() << "load" << project;
     QString error;
-    const QFileInfo file(aProject);
+    const QFileInfo file(project);
     archiver::Listing listing;
     if (!fresh->isValid())
         error = QStringLiteral("no working folder: ") + fresh->errorString();
@@ -61,8 +61,8 @@ QString LirraProjectManager::openProject(QString aProject)
         error = QStringLiteral("not a file");
     // The listing refuses hostile entries and sizes before anything is
     // written; the check after unpacking catches what a listing cannot show.
-    else if (archiver::checkEntries(aProject, archiver::limitsFor(fresh->path()), &listing, &error)
-             && archiver::unpack(aProject, fresh->path(), listing.unpackedBytes, &error)) {
+    else if (archiver::checkEntries(project, archiver::limitsFor(fresh->path()), &listing, &error)
+             && archiver::unpack(project, fresh->path(), listing.unpackedBytes, &error)) {
         if (!QFileInfo(fresh->path() + QStringLiteral("/config.xml")).isFile())
             error = QStringLiteral("no config.xml in the project file");
         else
@@ -71,7 +71,7 @@ QString LirraProjectManager::openProject(QString aProject)
         error = QStringLiteral("the archive could not be unpacked");
     }
     if (!error.isEmpty()) {
-        qDebug() << "it could not open the file" << aProject << "to" << fresh->path() << error;
+        qDebug() << "it could not open the file" << project << "to" << fresh->path() << error;
         emit openFailed();
         return QString();
     }
@@ -92,13 +92,13 @@ QString LirraProjectManager::openProject(QString aProject)
     return m_dir->path();
 }
 
-bool LirraProjectManager::saveProject(QString aFilePath)
+bool LirraProjectManager::saveProject(QString filePath)
 {
-    if (aFilePath.isEmpty()) {
+    if (filePath.isEmpty()) {
         emit saveFailed();
         return false;
     }
-    const QFileInfo target(aFilePath);
+    const QFileInfo target(filePath);
     // A name of our own beside the target: a file of the user's that happens
     // to be called like the archive is never added to or replaced.
     QString temporary;
@@ -114,7 +114,7 @@ bool LirraProjectManager::saveProject(QString aFilePath)
         && platform::replaceFile(temporary, target.absoluteFilePath(), &error);
     if (!ok) {
         QFile::remove(temporary);
-        qWarning() << "project not saved to" << aFilePath << error;
+        qWarning() << "project not saved to" << filePath << error;
         emit saveFailed();
         return false;
     }

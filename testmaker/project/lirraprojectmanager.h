@@ -19,10 +19,10 @@ public slots:
     QString createProject();
     // The new working folder's path, or an empty string when the file could
     // not be opened; the open test then stays as it was.
-    QString openProject(QString aProject);
+    QString openProject(QString project);
     // False when the project file could not be written; an existing file
     // then stays as it was.
-    bool saveProject(QString aFilePath);
+    bool saveProject(QString filePath);
 
 signals:
     void pathChanged(QString path);

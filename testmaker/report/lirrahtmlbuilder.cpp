@@ -31,20 +31,20 @@ QString LirraHtmlBuilder::html() const
     return QStringLiteral("<html><head></head><body>%1</body></html>").arg(m_body);
 }
 
-QString LirraHtmlBuilder::finishedText(const QDateTime &aDateTime)
+QString LirraHtmlBuilder::finishedText(const QDateTime &dateTime)
 {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(aDateTime, QStringLiteral("dd MMMM yyyy в hh:mm"));
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(dateTime, QStringLiteral("dd MMMM yyyy в hh:mm"));
 }
 
-void LirraHtmlBuilder::appendMeta(QString aTitle, QString aDescription, QString aDateTime, int aResult, int aGrade)
+void LirraHtmlBuilder::appendMeta(QString title, QString description, QString dateTime, int result, int grade)
 {
-    m_title = aTitle;
+    m_title = title;
     // One pass: a "%2" written in the title stays as written.
     m_body += QStringLiteral(
                   "<h1 style=\"text-align: center; font-size: 76px; padding: 0; margin: 0;\">%1</h1>"
                   "<h2 style=\"text-align: center; font-size: 56px; padding: 0; margin: 0;\">%2</h2>"
                   "<h3>Результат: %3%</h3><h3>Оценка: %4</h3><h3>Завершен: %5</h3>")
-                  .arg(aTitle, aDescription, QString::number(aResult), QString::number(aGrade), aDateTime);
+                  .arg(title, description, QString::number(result), QString::number(grade), dateTime);
 }
 
 void LirraHtmlBuilder::beginList()
@@ -52,11 +52,11 @@ void LirraHtmlBuilder::beginList()
     m_body += QStringLiteral("<ol>");
 }
 
-void LirraHtmlBuilder::endList(QStringList aCorrectAnsweres)
+void LirraHtmlBuilder::endList(QStringList correctAnsweres)
 {
     m_body += QStringLiteral("</ol>");
-    if (!aCorrectAnsweres.isEmpty())
-        m_body += QStringLiteral("<i>Ответ: ") + aCorrectAnsweres.join(QStringLiteral(", ")) + QStringLiteral("</i>");
+    if (!correctAnsweres.isEmpty())
+        m_body += QStringLiteral("<i>Ответ: ") + correctAnsweres.join(QStringLiteral(", ")) + QStringLiteral("</i>");
 }
 
 void LirraHtmlBuilder::endList()
@@ -64,60 +64,60 @@ void LirraHtmlBuilder::endList()
     endList(QStringList());
 }
 
-void LirraHtmlBuilder::appendQuestion(QString aQuestion, QString aPicture, QString aVideoLink)
+void LirraHtmlBuilder::appendQuestion(QString question, QString picture, QString videoLink)
 {
     m_body += QStringLiteral("<hr>");
-    m_body += QStringLiteral("<h2 style=\"text-align: center; font-size: 36\"> ") + aQuestion + QStringLiteral("</h2>");
-    if (!aPicture.isEmpty())
-        m_body += QStringLiteral("<img src=\"") + aPicture + QStringLiteral("\" height=\"260\" style=\"margin: 0 auto;\">");
-    if (!aVideoLink.isEmpty()) {
-        m_body += QStringLiteral("<p style=\"text-align: center; font-style: italic;\">Ссылка на видео: ") + aVideoLink
+    m_body += QStringLiteral("<h2 style=\"text-align: center; font-size: 36\"> ") + question + QStringLiteral("</h2>");
+    if (!picture.isEmpty())
+        m_body += QStringLiteral("<img src=\"") + picture + QStringLiteral("\" height=\"260\" style=\"margin: 0 auto;\">");
+    if (!videoLink.isEmpty()) {
+        m_body += QStringLiteral("<p style=\"text-align: center; font-style: italic;\">Ссылка на видео: ") + videoLink
             + QStringLiteral("</p>");
     }
 }
 
-void LirraHtmlBuilder::appendQuestion(QString aQuestion, QString aPicture)
+void LirraHtmlBuilder::appendQuestion(QString question, QString picture)
 {
-    appendQuestion(aQuestion, aPicture, QString());
+    appendQuestion(question, picture, QString());
 }
 
-void LirraHtmlBuilder::appendQuestion(QString aQuestion)
+void LirraHtmlBuilder::appendQuestion(QString question)
 {
-    appendQuestion(aQuestion, QString(), QString());
+    appendQuestion(question, QString(), QString());
 }
 
-void LirraHtmlBuilder::appendAnswer(QString aAnswer, bool isCorrect, bool aHumanAnswer)
+void LirraHtmlBuilder::appendAnswer(QString answer, bool isCorrect, bool humanAnswer)
 {
-    const QString colour = !aHumanAnswer ? QStringLiteral("black")
+    const QString colour = !humanAnswer ? QStringLiteral("black")
                                          : QLatin1String(isCorrect ? kGreen : kRed);
     m_body += QStringLiteral("<li style=\"color: ") + colour + QStringLiteral("; font-family: Calibri; font-size: 32;\">")
-        + aAnswer + QStringLiteral("</li>");
+        + answer + QStringLiteral("</li>");
 }
 
-void LirraHtmlBuilder::appendAnswer(QString aAnwer, QStringList aCorrectAnsweres)
+void LirraHtmlBuilder::appendAnswer(QString anwer, QStringList correctAnsweres)
 {
     // Compared as the score compares it, so that colour and score agree.
-    const QString typed = aAnwer.toLower();
+    const QString typed = anwer.toLower();
     bool right = false;
-    for (const QString &accepted : qAsConst(aCorrectAnsweres))
+    for (const QString &accepted : qAsConst(correctAnsweres))
         right = right || accepted.toLower() == typed;
     m_body += QStringLiteral("<p style=\"color: ") + QLatin1String(right ? kGreen : kRed)
-        + QStringLiteral("; font-family: Calibri; font-size: 28;\">Ваш ответ: ") + aAnwer.toHtmlEscaped()
+        + QStringLiteral("; font-family: Calibri; font-size: 28;\">Ваш ответ: ") + anwer.toHtmlEscaped()
         + QStringLiteral("</p>");
     m_body += QStringLiteral("<i style=\"font-family: Calibri; font-size: 28;\"> Ответ: ")
-        + aCorrectAnsweres.join(QStringLiteral(", ")) + QStringLiteral("</i>");
+        + correctAnsweres.join(QStringLiteral(", ")) + QStringLiteral("</i>");
 }
 
-void LirraHtmlBuilder::appendAnswer(QString aAnswer)
+void LirraHtmlBuilder::appendAnswer(QString answer)
 {
     m_body += QStringLiteral("<p style=\"color: #000000; font-family: Calibri; font-size: 28;\">Ваш ответ: ")
-        + aAnswer.toHtmlEscaped() + QStringLiteral("</p>");
+        + answer.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
-QString LirraHtmlBuilder::fileBaseName(const QString &aTitle)
+QString LirraHtmlBuilder::fileBaseName(const QString &title)
 {
     static const QRegularExpression forbidden(QStringLiteral("[\\/:*?\"<>|.\\\\]+"));
-    QString name = aTitle;
+    QString name = title;
     name.replace(forbidden, QStringLiteral("_"));
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
     name.truncate(kMaxBaseNameLength);
@@ -127,12 +127,12 @@ QString LirraHtmlBuilder::fileBaseName(const QString &aTitle)
     return name;
 }
 
-QString LirraHtmlBuilder::freePath(const QString &aFolder, const QString &aBaseName)
+QString LirraHtmlBuilder::freePath(const QString &folderPath, const QString &baseName)
 {
-    const QDir folder(aFolder);
-    QString path = folder.filePath(aBaseName + QStringLiteral(".pdf"));
+    const QDir folder(folderPath);
+    QString path = folder.filePath(baseName + QStringLiteral(".pdf"));
     for (int n = 1; QFileInfo::exists(path); ++n)
-        path = folder.filePath(aBaseName + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf"));
+        path = folder.filePath(baseName + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf"));
     return path;
 }
 
@@ -144,13 +144,13 @@ QString LirraHtmlBuilder::desktopFolder()
     return QDir::homePath();
 }
 
-QString LirraHtmlBuilder::printPdf(QString aFolder)
+QString LirraHtmlBuilder::printPdf(QString folder)
 {
     auto *document = new QTextDocument(this);
     document->setHtml(html());
 
     m_title = fileBaseName(m_title);
-    const QString path = freePath(aFolder, m_title);
+    const QString path = freePath(folder, m_title);
 
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);

@@ -20,29 +20,29 @@ public:
 
     // "19 декабря 2026 в 06:40": the month's full name in Russian, like the
     // rest of the report.
-    static QString finishedText(const QDateTime &aDateTime);
+    static QString finishedText(const QDateTime &dateTime);
     // The file name for a title, without folder and suffix.
-    static QString fileBaseName(const QString &aTitle);
-    // aFolder/name.pdf, or the first free aFolder/name_N.pdf.
-    static QString freePath(const QString &aFolder, const QString &aBaseName);
+    static QString fileBaseName(const QString &title);
+    // folder/name.pdf, or the first free folder/name_N.pdf.
+    static QString freePath(const QString &folder, const QString &baseName);
     // The desktop folder, or the home folder where there is none.
     static QString desktopFolder();
 
-    // Writes the report into aFolder whole or not at all; returns the file
+    // Writes the report into folder whole or not at all; returns the file
     // written, empty on failure (logged).
-    QString printPdf(QString aFolder);
+    QString printPdf(QString folder);
 
 public slots:
-    void appendMeta(QString aTitle, QString aDescription, QString aDateTime, int aResult, int aGrade);
+    void appendMeta(QString title, QString description, QString dateTime, int result, int grade);
     void beginList();
-    void endList(QStringList aCorrectAnsweres);
+    void endList(QStringList correctAnsweres);
     void endList();
-    void appendQuestion(QString aQuestion, QString aPicture, QString aVideoLink);
-    void appendQuestion(QString aQuestion, QString aPicture);
-    void appendQuestion(QString aQuestion);
-    void appendAnswer(QString aAnswer, bool isCorrect, bool aHumanAnswer);
-    void appendAnswer(QString aAnwer, QStringList aCorrectAnsweres);
-    void appendAnswer(QString aAnswer);
+    void appendQuestion(QString question, QString picture, QString videoLink);
+    void appendQuestion(QString question, QString picture);
+    void appendQuestion(QString question);
+    void appendAnswer(QString answer, bool isCorrect, bool humanAnswer);
+    void appendAnswer(QString anwer, QStringList correctAnsweres);
+    void appendAnswer(QString answer);
 
 private:
     QString m_title;
