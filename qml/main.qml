@@ -6,6 +6,7 @@ import QtQuick.VirtualKeyboard.Settings 2.15
 import Qt.labs.settings 1.1
 import Qt.labs.platform 1.1 as Platform
 import PaintCanvas 1.0
+import ShapeAI 1.0
 import "canvas"
 import "dialogs"
 import "kit"
@@ -130,7 +131,13 @@ Item {
             // The frame shows the lock the canvas actually took.
             layer_transform.locking = paint_canvas.selectedLayersIsLock()
             break
-        // "edit" hands selectedLayer() to the picture editor and shows it.
+        case "edit":
+            // The picture editor takes the layer; without one the entry does nothing.
+            if (typeof image_editor !== "undefined" && image_editor) {
+                image_editor.sourceImage = paint_canvas.selectedLayer()
+                image_editor.opacity = 1
+            }
+            break
         default:
             break
         }
@@ -345,7 +352,14 @@ Item {
         }
     }
 
-    // The shape recognition overlay (ShapeAI, id shape_detect) goes here.
+    // Freehand figures become figure layers while recognition is on.
+    ShapeAI {
+        id: shape_detect
+        objectName: "shape_detect"
+        anchors.fill: parent
+        visible: palette.recognizeShapeMode
+        onShapeCreated: paint_canvas.createShapeFromAI(type, shape)
+    }
 
     FastColorSelector {
         id: fast_color

@@ -1,6 +1,7 @@
 #include "workspace/qmlregistration.h"
 
 #include "canvas/paintcanvas.h"
+#include "canvas/tools/shapeai.h"
 #include "update/updater.h"
 #include "workspace/browser/browserfavorites.h"
 #include "workspace/camera/cameramonitor.h"
@@ -38,6 +39,7 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
 void registerQmlTypes()
 {
     qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
+    qmlRegisterType<ShapeAI>("ShapeAI", 1, 0, "ShapeAI");
     qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
 }
 

@@ -304,16 +304,18 @@ void ShapeDrawer::drawLine(QPainter *painter, const QString &name, const QPolygo
         for (int i = 0; i + 1 < points.size(); ++i) {
             const QPointF p = points[i];
             const QPointF q = points[i + 1];
-            QPainterPath segment(p);
-            segment.lineTo(q);
+            const QLineF segment(p, q);
             const double L = segment.length();
-            const double end = L <= 1e-12 ? 1.0 : std::max((L - k) / L, 0.0);
-            const double begin = twoHeads ? (L <= 1e-12 ? 0.0 : std::min(k / L, 1.0)) : 0.0;
+            // A segment without length has no shaft: nothing is divided by its
+            // length, and no pen cap is left as a dot where it would be.
+            const bool empty = L <= 1e-12;
+            const double end = empty ? 1.0 : std::max((L - k) / L, 0.0);
+            const double begin = twoHeads && !empty ? std::min(k / L, 1.0) : 0.0;
             painter->setPen(pen);
             painter->setBrush(Qt::NoBrush);
             // Heads longer than the segment leave no shaft between them.
-            if (end > begin)
-                painter->drawLine(segment.pointAtPercent(begin), segment.pointAtPercent(end));
+            if (!empty && end > begin)
+                painter->drawLine(segment.pointAt(begin), segment.pointAt(end));
             painter->setPen(Qt::NoPen);
             painter->setBrush(color);
             const QPointF pr(p.toPoint());

@@ -37,6 +37,7 @@ LayerList sortedAlive(const LayerList &list)
 
 FigureTool::FigureTool(CanvasHost &host)
     : m_host(host)
+    , m_shiftHeld(shiftHeld)
 {
 }
 
@@ -97,6 +98,11 @@ QPointF FigureTool::snap45(QLineF line) const
     return bestLine.p2();
 }
 
+bool FigureTool::snapsTo45() const
+{
+    return m_shiftHeld && m_shiftHeld() && ShapeLayer::isPointBased(m_selectedShape);
+}
+
 void FigureTool::previewShape(QPoint point, QImage &image, QPoint start, const QColor &color)
 {
     if (image.isNull())
@@ -105,9 +111,7 @@ void FigureTool::previewShape(QPoint point, QImage &image, QPoint start, const Q
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(image.rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QPoint end = point;
-    if (shiftHeld() && ShapeLayer::isPointBased(m_selectedShape))
-        end = snap45(QLineF(start, point)).toPoint();
+    const QPoint end = snapsTo45() ? snap45(QLineF(start, point)).toPoint() : point;
     m_shapeDrawer.drawShape(&painter, m_selectedShape, QRectF(QRect(start, end)), color, m_filledShape, m_lineWidth);
     m_host.repaint();
 }
@@ -115,7 +119,7 @@ void FigureTool::previewShape(QPoint point, QImage &image, QPoint start, const Q
 void FigureTool::finishShape(QPoint point, QPoint start, const QColor &color)
 {
     QPoint end = point;
-    if (shiftHeld() && ShapeLayer::isPointBased(m_selectedShape))
+    if (snapsTo45())
         end = snap45(QLineF(start, point)).toPoint();
     else
         snapToAnchor(end);

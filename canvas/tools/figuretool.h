@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class CanvasHost;
 
 class FigureTool
@@ -41,15 +43,21 @@ public:
     // Forgets the snapped ends of the press that ended.
     void clearAnchors() { m_figureAnchors.clear(); }
     QPointF snap45(QLineF line) const;
+    // Where the tool learns that Shift is held; the keyboard by default.
+    void setShiftSource(std::function<bool()> shiftHeld) { m_shiftHeld = std::move(shiftHeld); }
     void previewShape(QPoint point, QImage &image, QPoint start, const QColor &color);
     void finishShape(QPoint point, QPoint start, const QColor &color);
     void createShapeFromAI(int type, const QVariantList &shape, const QColor &color);
 
 private:
+    // Shift turns lines to the nearest 45 degrees.
+    bool snapsTo45() const;
+
     CanvasHost &m_host;
     QString m_selectedShape;
     bool m_filledShape = false;
     int m_lineWidth = 1;
     ShapeDrawer m_shapeDrawer;
     QList<QPair<QPointer<ImageLayer>, QPoint>> m_figureAnchors;
+    std::function<bool()> m_shiftHeld;
 };
