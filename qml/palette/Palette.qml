@@ -272,6 +272,7 @@ Item {
             Repeater {
                 model: shapes_model
                 delegate: Item {
+                    objectName: "shape_button_" + index
                     width: getScaledValue(44)
                     height: getScaledValue(44)
                     property bool chosen: palette_root.activeTool === "shape" && palette_root.selectedShape === model.path

@@ -3,6 +3,7 @@
 // tests a look at the canvas's layers.
 
 #include "canvas/layers/imagelayer.h"
+#include "canvas/layers/shapelayer.h"
 #include "canvas/paintcanvas.h"
 #include "tests/common/mainscreensetup.h"
 
@@ -72,6 +73,19 @@ public:
         if (!layer || layer->image().isNull())
             return QString();
         return layer->image().pixelColor(layer->image().width() / 2, layer->image().height() / 2).name();
+    }
+
+    // The figure a figure layer draws; empty for every other layer.
+    Q_INVOKABLE QString layerShapeName(QObject *canvasObject, int index) const
+    {
+        const auto *shape = qobject_cast<const ShapeLayer *>(layerAt(canvasObject, index));
+        return shape ? shape->name() : QString();
+    }
+
+    Q_INVOKABLE bool layerShapeFilled(QObject *canvasObject, int index) const
+    {
+        const auto *shape = qobject_cast<const ShapeLayer *>(layerAt(canvasObject, index));
+        return shape && shape->isFilled();
     }
 
     // Indices into the layer list of the selected layers.
