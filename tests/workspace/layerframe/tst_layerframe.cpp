@@ -2,8 +2,10 @@
 // screen from the program's resources, with the real canvas, and offers the
 // tests a look at the canvas's layers.
 
+#include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/layers/shapelayer.h"
+#include "canvas/layers/textlayer.h"
 #include "canvas/paintcanvas.h"
 #include "tests/common/mainscreensetup.h"
 
@@ -34,6 +36,39 @@ public:
             layers.append(layer);
         }
         canvas->loadSlide(layers, QUrl(), 0);
+    }
+
+    // One layer of each kind the frame tells apart, bottom first: a picture,
+    // a square figure, a plain figure, a library layer and a text; their
+    // rectangles are returned.
+    Q_INVOKABLE QVariantList showLayerKinds(QObject *canvasObject) const
+    {
+        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+        QVariantList rects;
+        if (!canvas)
+            return rects;
+        canvas->clearSlide(false);
+        const QSize size = canvas->canvasSize();
+        LayerList layers;
+        QImage image(200, 150, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(200, 40, 40));
+        auto *picture = new ImageLayer(image);
+        picture->rect().moveTo(100, 150);
+        layers << picture;
+        layers << new ShapeLayer(QStringLiteral("circle"), Qt::blue, true, QRect(400, 150, 200, 200), size, 3);
+        layers << new ShapeLayer(QStringLiteral("rect1"), Qt::blue, true, QRect(700, 150, 250, 150), size, 3);
+        const QString file = QDir(m_run.path()).filePath(QStringLiteral("library.png"));
+        image.save(file);
+        auto *library = new GalleryLayer(QStringList{file}, QSize(250, 200));
+        library->rect().moveTo(100, 450);
+        layers << library;
+        auto *text = new TextLayer(QStringLiteral("<p style=\"font-size:40px\">Текст</p>"), QSize(300, 100));
+        text->rect().moveTo(450, 450);
+        layers << text;
+        for (const QPointer<ImageLayer> &layer : qAsConst(layers))
+            rects.append(layer->rect());
+        canvas->loadSlide(layers, QUrl(), 0);
+        return rects;
     }
 
     Q_INVOKABLE int layerCount(QObject *canvasObject) const

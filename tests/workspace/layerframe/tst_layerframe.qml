@@ -277,6 +277,42 @@ Item {
             verify(findChild(frame, "corner_bottom_right").visible)
         }
 
+        function test_handles_and_entries_by_layer_kind_data() {
+            return [
+                { tag: "picture", index: 0, sides: true, save: true, edit: true },
+                { tag: "square figure", index: 1, sides: false, save: true, edit: true },
+                { tag: "figure", index: 2, sides: true, save: true, edit: true },
+                { tag: "library layer", index: 3, sides: false, save: false, edit: true },
+                { tag: "text", index: 4, sides: true, save: true, edit: false }
+            ]
+        }
+
+        function test_handles_and_entries_by_layer_kind(data) {
+            var rects = testHelper.showLayerKinds(canvas)
+            var r = rects[data.index]
+            drag([Qt.point(r.x - 20, r.y - 20), Qt.point(r.x + r.width + 20, r.y + r.height + 20)])
+            compare(selected(), [data.index])
+            var names = ["side_bottom", "side_right", "side_left"]
+            for (var i = 0; i < names.length; ++i)
+                compare(findChild(frame, names[i]).visible, data.sides, names[i])
+            compare(findChild(frame, "corner_top_left").visible, true)
+            openMenu()
+            compare(entry("save").visible, data.save, "save")
+            compare(entry("edit").visible, data.edit, "edit")
+            compare(entry("duplicate").visible, true, "duplicate")
+        }
+
+        // Until the picture editor is on the screen, its entry does nothing.
+        function test_edit_without_the_editor_changes_nothing() {
+            selectOne(red)
+            openMenu()
+            mouseClick(entry("edit"))
+            verify(!frame.menuOpen)
+            compare(history_spy.count, 0)
+            compare(testHelper.layerCount(canvas), 2)
+            compare(selected(), [0])
+        }
+
         function test_rotation_handle_turns_the_selection() {
             selectOne(red)
             var handle = findChild(frame, "rotate_handle")
