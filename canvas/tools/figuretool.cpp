@@ -37,7 +37,7 @@ LayerList sortedAlive(const LayerList &list)
 
 FigureTool::FigureTool(CanvasHost &host)
     : m_host(host)
-    , m_shiftHeld(shiftHeld)
+    , m_shiftHeld([] { return shiftHeld(); })
 {
 }
 

@@ -2,12 +2,14 @@
 // golden sheet, Shift's 45-degree lines, line ends snapping to figures and
 // the groups they make, and figures from degenerate drags.
 
+#include "canvas/input/strokeinput.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/tools/figuretool.h"
 #include "tests/canvas/tools/figuresheet.h"
 #include "tests/common/fakecanvashost.h"
 
 #include <QPainter>
+#include <QTouchEvent>
 #include <QtTest>
 
 #include <cfenv>
@@ -27,6 +29,26 @@ ShapeLayer *drag(FigureTool &tool, FakeCanvasHost &host, QPoint start, QPoint en
     tool.finishShape(end, start, Qt::black);
     tool.clearAnchors();
     return shapeAt(host, host.layers().size() - 1);
+}
+
+QTouchEvent::TouchPoint touchPoint(int id, Qt::TouchPointState state, QPointF at)
+{
+    QTouchEvent::TouchPoint point(id);
+    point.setState(state);
+    point.setPos(at);
+    point.setScenePos(at);
+    point.setScreenPos(at);
+    return point;
+}
+
+void sendTouch(StrokeInput &input, QEvent::Type type, const QList<QTouchEvent::TouchPoint> &points)
+{
+    static QTouchDevice *device = QTest::createTouchDevice();
+    Qt::TouchPointStates states;
+    for (const QTouchEvent::TouchPoint &p : points)
+        states |= p.state();
+    QTouchEvent event(type, device, Qt::NoModifier, states, points);
+    input.touchEvent(&event);
 }
 
 bool finite(const QPointF &p)
@@ -66,12 +88,15 @@ private slots:
     void shiftSnapsLines_data();
     void shiftSnapsLines();
     void previewFollowsShift();
+    void fingersDrawFiguresAtOnce();
     void lineEndSnapsToTheNearestPoint_data();
     void lineEndSnapsToTheNearestPoint();
     void linesThatMeetAreGrouped();
     void lineToAFigureGoneKeepsTheRest();
     void degenerateDragsGiveFiniteFigures_data();
     void degenerateDragsGiveFiniteFigures();
+    void degenerateRecognisedFiguresStayFinite_data();
+    void degenerateRecognisedFiguresStayFinite();
     void zeroLengthArrowHasHeadOnly_data();
     void zeroLengthArrowHasHeadOnly();
 };
@@ -150,6 +175,27 @@ void TestFigureTool::previewFollowsShift()
     tool.previewShape(QPoint(300, 130), preview, QPoint(100, 100), Qt::black);
     QCOMPARE(qAlpha(preview.pixel(250, 100)), 0);
     QVERIFY(qAlpha(preview.pixel(250, 122)) > 0);
+}
+
+void TestFigureTool::fingersDrawFiguresAtOnce()
+{
+    FakeCanvasHost host(QSize(400, 300));
+    FigureTool tool(host);
+    tool.setShiftSource([] { return false; });
+    tool.setSelectedShape(QStringLiteral("line"));
+    StrokeInput input(host, tool);
+    input.setActiveTool(QStringLiteral("shape"));
+    sendTouch(input, QEvent::TouchBegin,
+              {touchPoint(1, Qt::TouchPointPressed, QPointF(20, 20)), touchPoint(2, Qt::TouchPointPressed, QPointF(380, 20))});
+    sendTouch(input, QEvent::TouchUpdate,
+              {touchPoint(1, Qt::TouchPointMoved, QPointF(60, 150)), touchPoint(2, Qt::TouchPointMoved, QPointF(300, 150))});
+    sendTouch(input, QEvent::TouchUpdate,
+              {touchPoint(1, Qt::TouchPointMoved, QPointF(100, 280)), touchPoint(2, Qt::TouchPointReleased, QPointF(250, 280))});
+    QCOMPARE(host.layers().size(), 1);
+    QCOMPARE(shapeAt(host, 0)->points(), QPolygonF(QVector<QPointF>{QPointF(380, 20), QPointF(250, 280)}));
+    sendTouch(input, QEvent::TouchEnd, {touchPoint(1, Qt::TouchPointReleased, QPointF(100, 280))});
+    QCOMPARE(host.layers().size(), 2);
+    QCOMPARE(shapeAt(host, 1)->points(), QPolygonF(QVector<QPointF>{QPointF(20, 20), QPointF(100, 280)}));
 }
 
 void TestFigureTool::lineEndSnapsToTheNearestPoint_data()
@@ -289,6 +335,37 @@ void TestFigureTool::degenerateDragsGiveFiniteFigures()
         for (const QPointF &p : layer->points())
             QVERIFY2(finite(p), qPrintable(name));
     }
+}
+
+void TestFigureTool::degenerateRecognisedFiguresStayFinite_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariantList>("shape");
+    QTest::newRow("triangle on a line") << 0 << QVariantList{QPoint(10, 50), QPoint(100, 50), QPoint(200, 50)};
+    QTest::newRow("triangle in one point") << 0 << QVariantList{QPoint(60, 60), QPoint(60, 60), QPoint(60, 60)};
+    QTest::newRow("rectangle without area") << 1 << QVariantList{QRectF(40, 40, 0, 0)};
+    QTest::newRow("ellipse one pixel high") << 2 << QVariantList{QRectF(40, 40, 120, 1)};
+}
+
+void TestFigureTool::degenerateRecognisedFiguresStayFinite()
+{
+    QFETCH(int, type);
+    QFETCH(QVariantList, shape);
+    FakeCanvasHost host(QSize(400, 300));
+    FigureTool tool(host);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    tool.createShapeFromAI(type, shape, Qt::black);
+    QCOMPARE(host.layers().size(), 1);
+    ShapeLayer *layer = shapeAt(host, 0);
+    QImage frame(host.canvasSize(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    layer->rect().setSize(layer->rect().size() * 3);
+    layer->draw(&painter);
+    painter.end();
+    QVERIFY(!std::fetestexcept(FE_DIVBYZERO | FE_INVALID));
+    QVERIFY(finite(layer->rect()) && finite(layer->shapeRect()));
+    for (const QPointF &p : layer->points())
+        QVERIFY(finite(p));
 }
 
 void TestFigureTool::zeroLengthArrowHasHeadOnly_data()
