@@ -202,18 +202,19 @@ Rectangle {
         } else {
             // An export is not the save that quit, update or a new project waited for.
             clearFlags()
-            // The export runs to its end inside the signal; only a file it
-            // really wrote counts as saved.
-            var first = model_slide.exportFirstFile(target.url, target.kind === "png" && !target.currentOnly)
-            var before = model_slide.fileStamp(first)
+            // The export runs to its end inside the signal and says whether
+            // it wrote its files.
+            var written = false
+            var finished = function (ok) { written = ok }
+            model_slide.exportFinished.connect(finished)
             if (canvas) {
                 if (target.kind === "pdf")
                     canvas.startPrintPdf(target.url, target.currentOnly)
                 else
                     canvas.startSaveAsImage(target.url, target.currentOnly)
             }
-            var after = model_slide.fileStamp(first)
-            showToast(after >= 0 && after !== before ? "Сохранение завершено" : "Ошибка при сохранении!")
+            model_slide.exportFinished.disconnect(finished)
+            showToast(written ? "Сохранение завершено" : "Ошибка при сохранении!")
         }
         handBackKeyboard()
     }

@@ -2,6 +2,7 @@
 
 #include "canvas/layers/layerrecord.h"
 #include "canvas/paintcanvas.h"
+#include "workspace/export/slideexport.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -10,7 +11,13 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJSEngine>
+#include <QImageWriter>
 #include <QMap>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtConcurrent>
 
 namespace {
@@ -60,8 +67,12 @@ SlideModel::~SlideModel()
 void SlideModel::setCanvas(PaintCanvas *canvas)
 {
     m_canvas = canvas;
-    if (canvas)
+    if (canvas) {
         connect(canvas, &PaintCanvas::backgroundImageSet, this, &SlideModel::updateActiveBackground);
+        connect(canvas, &PaintCanvas::startPrintSlides, this, &SlideModel::printSlides);
+        connect(canvas, &PaintCanvas::startPrintPdf, this, &SlideModel::printToPdf);
+        connect(canvas, &PaintCanvas::startSaveAsImage, this, &SlideModel::saveAsImages);
+    }
 }
 
 void SlideModel::setTempDirectory(QString path)
@@ -102,9 +113,7 @@ QUrl SlideModel::exportFirstFile(QUrl path, bool everySlideAsPicture) const
 {
     if (!everySlideAsPicture || !path.isLocalFile())
         return path;
-    const QFileInfo target(path.toLocalFile());
-    return QUrl::fromLocalFile(target.absolutePath() + QLatin1Char('/') + target.completeBaseName()
-                               + QStringLiteral("_1.") + target.suffix());
+    return QUrl::fromLocalFile(slideexport::numberedFile(path.toLocalFile(), 1));
 }
 
 double SlideModel::fileStamp(QUrl path) const
@@ -513,4 +522,176 @@ QHash<int, QByteArray> SlideModel::roleNames() const
         {LastRole, "last"},
         {HasBgrRole, "has_bgr"},
     };
+}
+
+// ---------------------------------------------------------------------------
+// Printing and export
+
+namespace {
+
+bool savePicture(const QImage &picture, const QString &path)
+{
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (path.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
+        qWarning("No picture format for %s", qPrintable(path));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !file.commit()) {
+        qWarning("Could not write %s", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// The printer writes its PDF into a file of its own; the target gets it whole.
+bool commitFile(const QString &written, const QString &target)
+{
+    QFile source(written);
+    QSaveFile file(target);
+    if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
+            return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+int SlideModel::firstActiveRow() const
+{
+    for (int i = 0; i < m_slides.size(); ++i) {
+        if (m_slides.at(i).active)
+            return i;
+    }
+    return -1;
+}
+
+QSize SlideModel::exportSize() const
+{
+    return m_canvas ? m_canvas->canvasSize() : QSize();
+}
+
+void SlideModel::renderSlide(QPainter *painter, int row)
+{
+    if (!isRow(row))
+        return;
+    if (m_slides.at(row).active)
+        syncActiveLayers();
+    const Slide &slide = m_slides.at(row);
+    slideexport::renderSlide(painter, exportSize(), slide.background, slide.layers);
+}
+
+void SlideModel::fitToPage(QPrinter *printer, QPainter *painter, int row)
+{
+    const QSizeF canvas = m_canvas ? QSizeF(m_canvas->width(), m_canvas->height()) : QSizeF();
+    painter->setTransform(slideexport::pageTransform(printer->pageRect(QPrinter::DevicePixel).toRect(),
+                                                     printer->paperRect(QPrinter::DevicePixel).toRect(), canvas));
+    renderSlide(painter, row);
+    painter->resetTransform();
+}
+
+bool SlideModel::paintPages(QPrinter *printer, const QList<int> &rows)
+{
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        qWarning("error start print");
+        return false;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    bool complete = true;
+    for (int i = 0; i < rows.size(); ++i) {
+        fitToPage(printer, &painter, rows.at(i));
+        if (i + 1 < rows.size() && !printer->newPage()) {
+            qWarning("error set new page");
+            complete = false;
+            break;
+        }
+    }
+    return painter.end() && complete;
+}
+
+bool SlideModel::printOn(QPrinter *printer)
+{
+    const QList<int> rows = slideexport::rowsToPrint(printer->printRange(), printer->fromPage(), printer->toPage(),
+                                                     m_slides.size(), firstActiveRow());
+    return paintPages(printer, rows);
+}
+
+void SlideModel::printSlides()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    dialog.setMinMax(1, m_slides.size());
+    printer.setFromTo(1, m_slides.size());
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(&printer);
+}
+
+bool SlideModel::printToPdf(QUrl path, bool currentOnly)
+{
+    const QString target = path.toLocalFile();
+    bool ok = false;
+    if (target.isEmpty()) {
+        qWarning("error start print");
+    } else {
+        // Beside the target, so that the finished file only has to be committed.
+        QTemporaryFile written(target + QStringLiteral(".XXXXXX"));
+        if (!written.open()) {
+            qWarning("error start print");
+        } else {
+            written.close();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(written.fileName());
+            printer.setPageOrientation(QPageLayout::Landscape);
+            QList<int> rows;
+            if (currentOnly) {
+                if (firstActiveRow() >= 0)
+                    rows.append(firstActiveRow());
+            } else {
+                for (int row = 0; row < m_slides.size(); ++row)
+                    rows.append(row);
+            }
+            ok = paintPages(&printer, rows) && commitFile(written.fileName(), target);
+        }
+    }
+    emit exportFinished(ok);
+    return ok;
+}
+
+bool SlideModel::saveAsImages(QUrl path, bool currentOnly)
+{
+    const QString target = path.toLocalFile();
+    const QSize size = exportSize();
+    bool ok = !target.isEmpty() && !size.isEmpty();
+    if (ok && currentOnly) {
+        const int row = firstActiveRow();
+        if (row < 0) {
+            ok = false;
+        } else {
+            syncActiveLayers();
+            const Slide &slide = m_slides.at(row);
+            ok = savePicture(slideexport::slidePicture(size, slide.background, slide.layers), target);
+        }
+    } else if (ok) {
+        for (int row = 0; row < m_slides.size(); ++row) {
+            if (m_slides.at(row).active)
+                syncActiveLayers();
+            const Slide &slide = m_slides.at(row);
+            // One picture that cannot be written does not keep the others back.
+            if (!savePicture(slideexport::slidePicture(size, slide.background, slide.layers),
+                             slideexport::numberedFile(target, row + 1)))
+                ok = false;
+        }
+    }
+    emit exportFinished(ok);
+    return ok;
 }

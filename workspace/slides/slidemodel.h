@@ -18,6 +18,8 @@
 #include <QVariantList>
 
 class PaintCanvas;
+class QPainter;
+class QPrinter;
 
 class SlideModel : public QAbstractListModel
 {
@@ -83,13 +85,29 @@ public:
     // from the canvas).
     projectfile::ProjectSnapshot takeSnapshot();
 
+    // Printing and export (GUI thread; each blocks until its output is complete).
+    // The active slide is painted from the canvas's live layers.
+    void renderSlide(QPainter *painter, int row);
+    void fitToPage(QPrinter *printer, QPainter *painter, int row);
+    // Prints the printer's range onto a printer already set up; the print
+    // dialog's road ends here, and so can a PDF printer.
+    bool printOn(QPrinter *printer);
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     QHash<int, QByteArray> roleNames() const override;
 
+public slots:
+    void printSlides();
+    // Both report whether every file was written, also through exportFinished.
+    bool printToPdf(QUrl path, bool currentOnly);
+    bool saveAsImages(QUrl path, bool currentOnly);
+
 signals:
     void countChanged(int count);
+    // The end of a PDF or picture export: whether all its files were written.
+    void exportFinished(bool ok);
     void requestSlidePreview(int id);
     void slideActivated(int id);
     void slideDeactivated(int id);
@@ -103,6 +121,9 @@ private:
     QString runFile(const QString &name) const;
     void deletePreview(int id);
     void syncActiveLayers();
+    int firstActiveRow() const;
+    QSize exportSize() const;
+    bool paintPages(QPrinter *printer, const QList<int> &rows);
     QUrl copyBackground(const QUrl &background, int id) const;
     void clearSlides();
 

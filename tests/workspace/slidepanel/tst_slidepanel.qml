@@ -60,15 +60,6 @@ Item {
     SignalSpy { id: pdf_spy; target: test_case.canvas; signalName: "startPrintPdf" }
     SignalSpy { id: png_spy; target: test_case.canvas; signalName: "startSaveAsImage" }
 
-    // Stands in for the export behind the canvas signals: writes the file it names.
-    Connections {
-        id: exporter
-        property string writes: ""
-        target: test_case.canvas
-        function onStartPrintPdf(path, currentOnly) { if (exporter.writes) testHelper.writeText(exporter.writes, "pdf") }
-        function onStartSaveAsImage(path, currentOnly) { if (exporter.writes) testHelper.writeText(exporter.writes, "png") }
-    }
-
     TestCase {
         id: test_case
         name: "SlidePanel"
@@ -562,11 +553,11 @@ Item {
                 { tag: "PNG current", filter: "PNG - текущая страница (*.PNG)", spy: "png", current: true, name: "a.png", first: "a.png" },
                 { tag: "PNG all", filter: "PNG - все страницы (*.png)", spy: "png", current: false, name: "a.png", first: "a_1.png" }
             ]
-            // The same exports when nothing reaches the disk: no false "saved".
+            // The same exports into a folder that does not exist: no false "saved".
             var all = []
             for (var i = 0; i < rows.length; ++i) {
-                var written = Object.assign({}, rows[i], { writes: true, toast: "toast:Сохранение завершено" })
-                var lost = Object.assign({}, rows[i], { tag: rows[i].tag + ", nothing written", writes: false,
+                var written = Object.assign({}, rows[i], { folder: "", toast: "toast:Сохранение завершено" })
+                var lost = Object.assign({}, rows[i], { tag: rows[i].tag + ", nothing written", folder: "missing/",
                                                         toast: "toast:Ошибка при сохранении!" })
                 all.push(written, lost)
             }
@@ -574,19 +565,19 @@ Item {
         }
 
         function test_export(data) {
-            testHelper.removeFile(testHelper.fileUrl(data.first))
-            exporter.writes = data.writes ? data.first : ""
+            var first = testHelper.fileUrl(data.folder + data.first)
+            testHelper.removeFile(first)
             panel.flagQuit = true
             panel.flagCreateNew = true
-            panel.acceptSaveDialog(data.filter, testHelper.fileUrl("a"))
-            exporter.writes = ""
+            panel.acceptSaveDialog(data.filter, testHelper.fileUrl(data.folder + "a"))
             var spy = data.spy === "pdf" ? pdf_spy : png_spy
             var other = data.spy === "pdf" ? png_spy : pdf_spy
             compare(spy.count, 1)
             compare(other.count, 0)
-            compare(testHelper.localPath(spy.signalArguments[0][0]), testHelper.workFolder() + "/" + data.name)
+            compare(testHelper.localPath(spy.signalArguments[0][0]), testHelper.workFolder() + "/" + data.folder + data.name)
             compare(spy.signalArguments[0][1], data.current)
             compare(events, [data.toast])
+            compare(testHelper.exists(first), data.folder === "")
             // An export is not a project save: no file name, no follow-up armed.
             compare(panel.openFile.toString(), "")
             compare(panel.hasChanges, true)
