@@ -6,6 +6,7 @@
 #include "workspace/browser/browserfavorites.h"
 #include "workspace/camera/cameramonitor.h"
 #include "workspace/recorder/screenrecorder.h"
+#include "workspace/colorwheel/colorwheel.h"
 #include "workspace/slides/slidemodel.h"
 #include "workspace/utils/utils.h"
 
@@ -38,6 +39,7 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
 
 void registerQmlTypes()
 {
+    qmlRegisterType<ColorWheel>("ColorWheel", 1, 0, "ColorWheel");
     qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
     qmlRegisterType<ShapeAI>("ShapeAI", 1, 0, "ShapeAI");
     qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");

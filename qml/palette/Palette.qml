@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import ColorWheel 1.0
 import "../kit"
 
 // The floating palette: the one place that holds the drawing tool, its size,
@@ -27,7 +28,6 @@ Item {
     // Shown or fading in (opacity tells only once the fade is over).
     property bool isShown: false
     readonly property int lineWidth: line_width_slider.value
-    readonly property var quickColors: ["white", "blue", "green", "yellow", "black", "red"]
 
     property alias brushes: brushes_model
     property alias size_control: size_slider
@@ -69,6 +69,7 @@ Item {
     function setColor(newColor) {
         wheelColor = newColor
         wheelColor = Qt.rgba(wheelColor.r, wheelColor.g, wheelColor.b, 1)
+        color_wheel.setColor(wheelColor)
     }
 
     function brushIndex(type) {
@@ -392,59 +393,25 @@ Item {
         button_body.onClicked: palette_root.hide()
     }
 
-    // The colour area (the colour wheel's place): the quick colours around
-    // the current colour with the picture of the active tool.
-    Item {
-        id: color_area
-        objectName: "palette_colors"
+    // The colour wheel with the picture of the active tool at its centre.
+    ColorWheel {
+        id: color_wheel
+        objectName: "palette_wheel"
         width: getScaledValue(320)
         height: getScaledValue(320)
         anchors.horizontalCenter: parent.horizontalCenter
         y: getScaledValue(6)
+        onColorChanged: palette_root.wheelColor = Qt.rgba(color.r, color.g, color.b, 1)
 
-        Repeater {
-            model: palette_root.quickColors
-            delegate: Rectangle {
-                objectName: "palette_color_" + modelData
-                property real angle: (60 * index - 90) * Math.PI / 180
-                width: getScaledValue(58)
-                height: width
-                radius: width / 2
-                x: color_area.width / 2 + Math.cos(angle) * getScaledValue(92) - width / 2
-                y: color_area.height / 2 + Math.sin(angle) * getScaledValue(92) - height / 2
-                color: modelData
-                border.width: Qt.colorEqual(palette_root.wheelColor, modelData) ? getScaledValue(4) : 1
-                border.color: Qt.colorEqual(palette_root.wheelColor, modelData) ? "#1f75de" : "#aaaaaa"
-                scale: color_press.pressed ? 0.9 : 1
-                Behavior on scale { NumberAnimation { duration: 100 } }
-                MouseArea {
-                    id: color_press
-                    anchors.fill: parent
-                    onClicked: palette_root.setColor(modelData)
-                }
-            }
-        }
-
-        Rectangle {
-            id: current_color
+        Image {
             anchors.centerIn: parent
-            width: getScaledValue(92)
-            height: width
-            radius: width / 2
-            color: palette_root.paletteColor
-            border.width: 1
-            border.color: "#aaaaaa"
-
-            Image {
-                anchors.centerIn: parent
-                width: getScaledValue(30)
-                height: getScaledValue(30)
-                sourceSize.width: width
-                sourceSize.height: height
-                opacity: 0.8
-                source: palette_root.toolPicture(palette_root.activeTool, palette_root.paletteBrushType)
-                visible: source != ""
-            }
+            width: getScaledValue(30)
+            height: getScaledValue(30)
+            sourceSize.width: width
+            sourceSize.height: height
+            opacity: 0.8
+            source: palette_root.toolPicture(palette_root.activeTool, palette_root.paletteBrushType)
+            visible: source != ""
         }
     }
 

@@ -1,6 +1,7 @@
 #include "testmaker/app/qmlregistration.h"
 
 #include "testmaker/app/lirrafileurl.h"
+#include "testmaker/colorwheel/lirracolorwheel.h"
 
 #include "testmaker/pages/lirracustomtest.h"
 #include "testmaker/pages/lirraemptytest.h"
@@ -28,7 +29,7 @@ void registerQmlTypes()
     qmlRegisterType<LirraMultiTest>(uri, 1, 0, "MultiTest");
     qmlRegisterType<LirraTextTest>(uri, 1, 0, "TextTest");
     qmlRegisterType<LirraEmptyTest>(uri, 1, 0, "EmptyTest");
-    // The colour wheel joins the module with the picture library's screens.
+    qmlRegisterType<LirraColorWheel>(uri, 1, 0, "ColorWheel");
     // A plain type rather than a singleton: a singleton's factory would add
     // function-type symbols to the program's exports.
     qmlRegisterType<LirraFileUrl>(uri, 1, 0, "FileUrl");

@@ -170,14 +170,21 @@ Item {
             palette.activateBrush("pen")
         }
 
-        function test_quick_colours() {
+        function test_wheel_colour() {
             palette.show()
             tryCompare(palette, "opacity", 1)
             palette.activateBrush("marker")
-            mouseClick(findChild(palette, "palette_color_blue"))
-            compare(palette.wheelColor, Qt.rgba(0, 0, 1, 1))
+            palette.setColor("red")
+            // The top of the ring: hue 90, the colour's saturation and value kept.
+            var wheel = findChild(palette, "palette_wheel")
+            mouseClick(wheel, wheel.width / 2, wheel.height * 0.05)
+            fuzzyCompare(palette.wheelColor.hsvHue, 90 / 360, 0.01)
+            fuzzyCompare(palette.wheelColor.hsvSaturation, 1, 0.01)
             fuzzyCompare(palette.paletteColor.a, 0.6, 0.01)
-            mouseClick(findChild(palette, "palette_color_black"))
+            // A colour set from outside moves the wheel too.
+            palette.setColor("blue")
+            compare(wheel.color, Qt.rgba(0, 0, 1, 1))
+            palette.setColor("black")
             palette.activateBrush("pen")
         }
 
