@@ -8,6 +8,7 @@
 #include "workspace/recorder/screenrecorder.h"
 #include "workspace/colorwheel/colorwheel.h"
 #include "workspace/slides/slidemodel.h"
+#include "workspace/text/documenthandler.h"
 #include "workspace/utils/utils.h"
 
 #include <QQmlEngine>
@@ -40,6 +41,7 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
 void registerQmlTypes()
 {
     qmlRegisterType<ColorWheel>("ColorWheel", 1, 0, "ColorWheel");
+    qmlRegisterType<DocumentHandler>("io.qt.examples.texteditor", 1, 0, "DocumentHandler");
     qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
     qmlRegisterType<ShapeAI>("ShapeAI", 1, 0, "ShapeAI");
     qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
