@@ -17,6 +17,7 @@ import "presentation"
 import "updater"
 import "browser"
 import "camera"
+import "text"
 
 // The main screen: the canvas with every tool window over it, and the
 // program's menus. It lives in the loader screen's window, main_window.
@@ -279,6 +280,7 @@ Item {
                 fast_color.show(pos.x, pos.y)
         }
         onColorChanged: palette.setColor(newColor)
+        onShowTextWindow: text_window.showForLayer(text, id, size, rotation)
         onLayersSelected: {
             layer_transform.setRect(bbox)
             layer_transform.rotation = angle
@@ -426,7 +428,7 @@ Item {
         }
         onRightMenuToolsClicked: main_screen.handleRightMenuTool(button)
         onCameraClicked: camera_window.show()
-        // textClicked() shows the text window.
+        onTextClicked: text_window.show()
         onEraseAllClicked: paint_canvas.clearSlide()
         onShowPalette: main_screen.showPaletteFromMenu(showShapes, showBrushes)
         onSelectColor: palette.setColor(color)
@@ -535,7 +537,14 @@ Item {
         onTakeScreenshot: paint_canvas.addScreenshot(result, Qt.rect(0, 0, 0, 0), Qt.point(0, 0), isMirrored)
     }
 
-    // The text window (text_window) and the picture-set viewer (gallery_viewer) go here.
+    TextWindow {
+        id: text_window
+        objectName: "text_window"
+        anchors.fill: parent
+        canvas: paint_canvas
+    }
+
+    // The picture-set viewer (gallery_viewer) goes here.
 
     Item {
         id: tools_container

@@ -1,0 +1,252 @@
+import QtQuick 2.15
+import QtTest 1.2
+
+// The text window on the whole main screen with the real canvas: new texts,
+// edits of text layers, the format bar, the size field and the mini palette.
+Item {
+    id: main_window
+    width: 1280
+    height: 800
+
+    property int flags: Qt.Window | Qt.FramelessWindowHint
+    property color color: "#FFFFFFFF"
+    function showMinimized() {}
+    function requestActivate() {}
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        source: mainQmlUrl
+        onLoaded: item.visible = true
+    }
+
+    TestCase {
+        id: test_case
+        name: "TextWindow"
+        when: windowShown && loader.status === Loader.Ready
+
+        property var screen: loader.item
+        property var window: screen ? findChild(screen, "text_window") : null
+        property var canvas: screen ? findChild(screen, "paint_canvas") : null
+        property var area: window ? window.textArea : null
+
+        function texts() { return testHelper.textLayers(canvas) }
+
+        function outside() {
+            // A corner far from the bar and the text area.
+            mouseClick(window, 3, window.height - 3)
+            tryCompare(window, "visible", false)
+        }
+
+        function writeNew(text) {
+            window.show()
+            tryCompare(window, "opacity", 1)
+            area.insert(0, text)
+        }
+
+        // A text layer on the canvas, opened for editing by its double click.
+        function openLayer(text, rect) {
+            canvas.addTextLayer("<p>" + text + "</p>", rect, "")
+            canvas.selectedLayersDoubleClick()
+            tryCompare(window, "opacity", 1)
+            var layers = texts()
+            return layers[layers.length - 1]
+        }
+
+        function init() {
+            canvas.clearSlide(false)
+            if (window.visible)
+                outside()
+        }
+
+        function test_new_text_becomes_a_layer() {
+            writeNew("Привет")
+            outside()
+            var layers = texts()
+            compare(layers.length, 1)
+            compare(layers[0].text, "Привет")
+            compare(layers[0].shown, true)
+            // A few short words still get at least 100 × 100, where the area was.
+            verify(layers[0].rect.width >= 100 && layers[0].rect.height >= 100)
+            compare(layers[0].rect.x, window.textFrame.x + 15)
+            compare(layers[0].rect.y, window.textFrame.y + 15)
+            compare(window.layerId, "")
+            verify(canvas.activeFocus)
+        }
+
+        function test_empty_new_text_adds_nothing() {
+            window.show()
+            tryCompare(window, "opacity", 1)
+            outside()
+            compare(testHelper.layerCount(canvas), 0)
+        }
+
+        function test_new_text_placement() {
+            window.show()
+            tryCompare(window, "opacity", 1)
+            var bar = window.formatBar
+            var frame = window.textFrame
+            compare(bar.x, Math.round(window.width / 2 - bar.width / 2))
+            compare(frame.x, bar.x)
+            compare(frame.width, bar.width)
+            compare(frame.y, bar.y + bar.height + 10)
+            fuzzyCompare(bar.y, window.height / 2 - bar.height / 2 - frame.height / 2, 1)
+            outside()
+        }
+
+        function test_edit_unchanged_shows_the_layer_again() {
+            var before = openLayer("один", Qt.rect(200, 300, 400, 150))
+            compare(texts()[0].shown, false)
+            compare(window.layerId, before.id)
+            outside()
+            var after = texts()
+            compare(after.length, 1)
+            compare(after[0].shown, true)
+            // Exactly as before: same identity, same rectangle.
+            compare(after[0].id, before.id)
+            compare(after[0].rect, before.rect)
+        }
+
+        function test_edit_geometry() {
+            openLayer("два", Qt.rect(200, 300, 400, 150))
+            var frame = window.textFrame
+            var bar = window.formatBar
+            compare(Qt.rect(frame.x, frame.y, frame.width, frame.height), Qt.rect(185, 285, 430, 180))
+            compare(bar.x, 185)
+            compare(bar.y, 285 - bar.height - 10)
+            outside()
+
+            // Near the top there is no room above: the bar goes to the middle;
+            // a layer at the very corner starts the area at 0.
+            openLayer("три", Qt.rect(5, 5, 300, 100))
+            compare(frame.x, 0)
+            compare(frame.y, 0)
+            compare(bar.x, Math.round(window.width / 2 - bar.width / 2))
+            compare(bar.y, Math.round(window.height / 2 - bar.height / 2))
+            outside()
+
+            // A tall layer is cut at the window's bottom edge.
+            openLayer("четыре", Qt.rect(100, 600, 300, 400))
+            compare(frame.y + frame.height, window.height)
+            outside()
+        }
+
+        function test_edit_changed_updates_the_layer() {
+            var before = openLayer("старый", Qt.rect(200, 300, 400, 150))
+            testHelper.turn(canvas, 0, 30)
+            area.selectAll()
+            area.remove(0, area.length)
+            area.insert(0, "новый")
+            outside()
+            var after = texts()
+            compare(after.length, 1)
+            compare(after[0].text, "новый")
+            compare(after[0].shown, true)
+            verify(after[0].id !== before.id)
+            // Edited upright, the layer keeps its turn.
+            compare(after[0].angle, 30)
+        }
+
+        function test_emptied_text_is_removed_with_undo() {
+            openLayer("удалить", Qt.rect(200, 300, 400, 150))
+            area.selectAll()
+            area.remove(0, area.length)
+            outside()
+            compare(texts().length, 0)
+            verify(canvas.isHistoryBack)
+            // The removal is one step of the history.
+            canvas.historyAction(true)
+            compare(texts().length, 1)
+            compare(texts()[0].text, "удалить")
+            compare(texts()[0].shown, true)
+        }
+
+        function test_format_controls_follow_the_selection() {
+            writeNew("alpha beta")
+            var bold = findChild(window.formatBar, "text_bold")
+            var size = findChild(window.formatBar, "text_font_size")
+            var family = findChild(window.formatBar, "text_font_family")
+            var color = findChild(window.formatBar, "text_color")
+            area.deselect()
+            area.cursorPosition = 2
+            for (var c of [bold, size, family, color]) {
+                compare(c.enabled, false)
+                compare(c.opacity, 0.5)
+            }
+            // Alignment works on the paragraph at the cursor without a selection.
+            mouseClick(findChild(window.formatBar, "text_align_center"))
+            compare(window.handler.alignment, Qt.AlignHCenter)
+            compare(findChild(window.formatBar, "text_align_center").border.width, 1)
+
+            area.select(6, 10)
+            compare(bold.enabled, true)
+            mouseClick(bold)
+            compare(window.handler.bold, true)
+            verify(area.activeFocus)
+            outside()
+        }
+
+        function test_size_field_data() {
+            return [
+                { tag: "0 refused", typed: "0", size: 72 },
+                { tag: "100 refused", typed: "100", size: 10 },
+                { tag: "48 taken", typed: "48", size: 48 },
+                { tag: "5 taken", typed: "5", size: 5 }
+            ]
+        }
+
+        function test_size_field(data) {
+            writeNew("alpha")
+            area.select(0, 5)
+            var size = findChild(window.formatBar, "text_font_size")
+            var field = size.contentItem
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_Backspace)
+            for (var i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed[i])
+            keyClick(Qt.Key_Return)
+            if (data.typed === "100")
+                compare(field.text, "10")
+            else
+                compare(window.handler.fontSize, data.size)
+            outside()
+        }
+
+        function test_mini_palette() {
+            writeNew("alpha")
+            area.select(0, 5)
+            var palette = window.miniPalette
+            mouseClick(findChild(window.formatBar, "text_color"))
+            compare(palette.visible, true)
+            compare(palette.x, Math.round(window.formatBar.x + screen.getScaledValue(324)))
+            mouseClick(findChild(palette, "text_swatch_#059e8f"))
+            compare(window.handler.textColor.toString(), "#059e8f")
+            // The wheel's own picks colour the selection too.
+            var wheel = findChild(palette, "text_wheel")
+            mouseClick(wheel, wheel.width / 2, wheel.height * 0.04)
+            fuzzyCompare(window.handler.textColor.hsvHue, 0.25, 0.01)
+            mouseClick(findChild(palette, "text_palette_close"))
+            compare(palette.visible, false)
+            outside()
+            verify(texts().length === 1)
+        }
+
+        function test_context_menu() {
+            writeNew("alpha")
+            area.deselect()
+            mouseClick(area, 40, 40, Qt.RightButton)
+            var menu = findChild(window, "text_context_menu")
+            compare(menu.visible, true)
+            compare(findChild(menu, "text_menu_copy").enabled, false)
+            compare(findChild(menu, "text_menu_cut").enabled, false)
+            area.select(0, 5)
+            compare(findChild(menu, "text_menu_cut").enabled, true)
+            mouseClick(findChild(menu, "text_menu_cut"))
+            compare(menu.visible, false)
+            compare(area.length, 0)
+            outside()
+            compare(menu.visible, false)
+        }
+    }
+}
