@@ -603,6 +603,11 @@ void PaintCanvas::showTextLayer(QString layerId)
     m_selection.showTextLayer(layerId);
 }
 
+void PaintCanvas::removeTextLayer(QString layerId)
+{
+    m_selection.removeTextLayer(layerId);
+}
+
 int PaintCanvas::getPressedGalleryPlayButtonId(int x, int y)
 {
     return m_selection.pressedPlayButtonId(x, y);

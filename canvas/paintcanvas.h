@@ -149,6 +149,7 @@ public slots:
     void addScreenshot(QQuickItemGrabResult *result, QRectF roi = QRectF(), QPoint pos = QPoint(), bool isMirrored = false);
     void addTextLayer(QString htmlText, QRectF roi, QString layerId);
     void showTextLayer(QString layerId);
+    void removeTextLayer(QString layerId);
     void selectLayersByRect(QRectF rect, bool isMulti);
     void selectedLayersDoubleClick();
     void setActiveTool(QString id);

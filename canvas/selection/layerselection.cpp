@@ -745,6 +745,22 @@ void LayerSelection::addGallery(const QList<QUrl> &list)
     m_host.history().addState(m_host.layers());
 }
 
+void LayerSelection::removeTextLayer(const QString &layerId)
+{
+    for (const QPointer<ImageLayer> &layer : qAsConst(m_host.layers())) {
+        if (layer && layer->type() == ImageLayer::ImageLayerText && layer->uuid().toString() == layerId) {
+            ImageLayer *doomed = layer.data();
+            const QRect area = doomed->boundingRect();
+            m_selectedLayers.removeAll(layer);
+            m_host.layers().removeAll(layer);
+            delete doomed;
+            m_host.repaint(area);
+            m_host.history().addState(m_host.layers());
+            return;
+        }
+    }
+}
+
 void LayerSelection::showTextLayer(const QString &layerId)
 {
     for (const QPointer<ImageLayer> &layer : qAsConst(m_host.layers())) {

@@ -83,6 +83,8 @@ public:
     void takeDesktopScreenshot(QRectF roi);
     void addTextLayer(const QString &htmlText, QRectF roi, const QString &layerId);
     void showTextLayer(const QString &layerId);
+    // A text emptied in the text window: gone, as one undo step.
+    void removeTextLayer(const QString &layerId);
 
     // Library layers' play buttons; id is an index into the layers.
     int pressedPlayButtonId(int x, int y) const;

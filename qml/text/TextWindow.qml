@@ -14,6 +14,8 @@ Item {
     // The identity of the text layer being edited; empty for a new text.
     property string layerId: ""
     property bool wasModified: false
+    // The edited layer's text as it was opened.
+    property string openedHtml: ""
     readonly property bool hasSelection: document.selectionStart !== document.selectionEnd
     readonly property int textMargin: 15
     property alias textArea: text_area
@@ -51,6 +53,7 @@ Item {
         opacity = 1
         text_area.text = text
         layerId = id
+        openedHtml = document.getTextAsHtml()
         wasModified = false
         text_frame.x = Math.max(0, size.x - textMargin)
         text_frame.y = Math.max(0, size.y - textMargin)
@@ -77,8 +80,9 @@ Item {
     function finishEdit() {
         opacity = 0
         context_menu.visible = false
-        // Taken first: clearing the selection touches the document too.
-        var modified = wasModified
+        // Focus and selection changes can touch the document without
+        // changing it: an edited layer counts as changed only by its text.
+        var modified = wasModified && (layerId === "" || document.getTextAsHtml() !== openedHtml)
         if (text_area.length > 0) {
             text_area.deselect()
             text_area.focus = false
