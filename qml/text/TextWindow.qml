@@ -331,7 +331,8 @@ Item {
                 opacity: enabled ? 1 : 0.5
                 editable: true
                 model: [17, 24, 36, 48, 60, 72, 84, 96]
-                displayText: document.fontSize
+                // The field shows the size at the cursor; typing only overrides it until it moves.
+                editText: document.fontSize > 0 ? String(document.fontSize) : ""
                 font.family: "Calibri"
                 font.pixelSize: getScaledValue(16)
                 validator: IntValidator { bottom: 5; top: 99 }

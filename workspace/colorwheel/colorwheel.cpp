@@ -246,9 +246,12 @@ bool ColorWheel::applyColor(const QColor &color)
     QColor hsv = color.toHsv();
     if (hsv == m_color)
         return false;
-    // A grey keeps the ring's hue, so that its marker does not jump.
+    // A grey keeps the ring's hue, so that its marker does not jump; the
+    // same grey given again is then the current colour too.
     if (hsv.hue() == -1)
         hsv = QColor::fromHsv(m_color.hue(), hsv.hsvSaturation(), hsv.value(), hsv.alpha());
+    if (hsv == m_color)
+        return false;
     m_color = hsv;
     buildSquare(m_color.hue());
     update();

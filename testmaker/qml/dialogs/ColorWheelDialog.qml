@@ -58,7 +58,10 @@ CustomDialog {
         y: dialog.scaled(30)
     }
 
+    // Above the frame's corner squares, which the lower swatches reach into.
     Column {
+        parent: dialog
+        z: 1
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -56,9 +56,12 @@ void TestLirraColorWheel::setColorReportsOnce()
     // Through the property, as QML writes it.
     wheel.setProperty("color", QColor(Qt::red));
     QCOMPARE(changed.count(), 2);
-    // A grey still keeps the ring's hue.
+    // A grey still keeps the ring's hue, and the same grey again is no change.
     wheel.setColor(QColor(128, 128, 128));
     QCOMPARE(wheel.color().hue(), 0);
+    QCOMPARE(changed.count(), 3);
+    wheel.setColor(QColor(128, 128, 128));
+    QCOMPARE(changed.count(), 3);
 }
 
 QTEST_MAIN(TestLirraColorWheel)

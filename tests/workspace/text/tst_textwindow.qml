@@ -180,6 +180,8 @@ Item {
 
             area.select(6, 10)
             compare(bold.enabled, true)
+            // The size field shows the selection's size: the default 72 points.
+            compare(size.editText, "72")
             mouseClick(bold)
             compare(window.handler.bold, true)
             verify(area.activeFocus)
