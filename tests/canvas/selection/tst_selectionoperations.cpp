@@ -83,6 +83,7 @@ private slots:
     void replaceSelectedLayer_data();
     void replaceSelectedLayer();
     void textLayerRoad();
+    void emptiedTextLayerRemoved();
     void loupeFeedsMouseHandlers_data();
     void loupeFeedsMouseHandlers();
 
@@ -489,6 +490,40 @@ void TestSelectionOperations::textLayerRoad()
     m_canvas->historyAction(true);
     QCOMPARE(m_canvas->layers().size(), 1);
     QCOMPARE(static_cast<TextLayer *>(m_canvas->layers().first().data())->html(), first);
+}
+
+void TestSelectionOperations::emptiedTextLayerRemoved()
+{
+    m_canvas->addTextLayer(QStringLiteral("<p>Текст</p>"), QRectF(100, 50, 200, 100), QString());
+    QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    // Put there by hand: the undo step before the removal holds only the text.
+    auto *plain = new ImageLayer(picture);
+    plain->finishDrawing(false);
+    m_canvas->layers().append(plain);
+    QSignalSpy windows(m_canvas, &PaintCanvas::showTextWindow);
+    QSignalSpy history(m_canvas, &PaintCanvas::historyChanged);
+    m_canvas->selectLayersByRect(QRectF(99, 49, 202, 102), false);
+    m_canvas->selectedLayersDoubleClick();
+    QCOMPARE(windows.count(), 1);
+    const QString id = windows.last().at(1).toString();
+
+    // Ids of nothing, or of a layer that is no text, change nothing.
+    m_canvas->removeTextLayer(QUuid::createUuid().toString());
+    m_canvas->removeTextLayer(plain->uuid().toString());
+    QCOMPARE(m_canvas->layers().size(), 2);
+    QCOMPARE(history.count(), 0);
+
+    // The emptied text is gone, in one undo step; undo brings it back shown.
+    m_canvas->removeTextLayer(id);
+    QCOMPARE(m_canvas->layers().size(), 1);
+    QCOMPARE(m_canvas->layers().first().data(), plain);
+    QCOMPARE(history.count(), 1);
+    m_canvas->historyAction(true);
+    auto *back = static_cast<TextLayer *>(m_canvas->layers().first().data());
+    QCOMPARE(back->type(), int(ImageLayer::ImageLayerText));
+    QVERIFY(back->isShown());
+    QCOMPARE(back->html(), QStringLiteral("<p>Текст</p>"));
 }
 
 void TestSelectionOperations::loupeFeedsMouseHandlers_data()
