@@ -3,40 +3,26 @@
 
 #include "canvas/layers/textlayer.h"
 #include "canvas/paintcanvas.h"
-#include "workspace/qmlregistration.h"
 
-#include "platform/fakes.h"
-#include "platform/onscreenkeyboard.h"
+#include "tests/common/mainscreensetup.h"
 
-#include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtQuickTest>
 
-class Setup : public QObject
+class Setup : public MainScreenSetup
 {
     Q_OBJECT
 
-public slots:
-    void applicationAvailable()
+protected:
+    void engineReady(QQmlEngine &engine) override
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
-        QSettings().clear();
-        platform::setOnScreenKeyboard(&m_keyboard);
+        engine.rootContext()->setContextProperty(QStringLiteral("mainQmlUrl"),
+                                                 QUrl::fromLocalFile(QStringLiteral(TAVRI_SOURCE_DIR "/qml/main.qml")));
     }
 
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        workspace::registerQmlTypes();
-        workspace::registerServices(*engine, {QUrl::fromLocalFile(m_dir.path()), QUrl(), m_dir.path()});
-        engine->rootContext()->setContextProperty(QStringLiteral("testHelper"), this);
-        engine->rootContext()->setContextProperty(QStringLiteral("mainQmlUrl"),
-                                                  QUrl::fromLocalFile(QStringLiteral(TAVRI_SOURCE_DIR "/qml/main.qml")));
-    }
-
+public:
     // The text layers of the canvas, bottom first: { id, shown, text, rect, angle }.
     Q_INVOKABLE QVariantList textLayers(QObject *canvasObject) const
     {
@@ -81,17 +67,12 @@ public slots:
             canvas->layers().at(index)->rotate(angle);
     }
 
-private:
-    QTemporaryDir m_dir;
-    platform::FakeOnScreenKeyboard m_keyboard;
 };
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
-    QApplication app(argc, argv);
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "tst_textwindow", QUICK_TEST_SOURCE_DIR, &setup);
+    return runMainScreenTests(argc, argv, "tst_textwindow", QUICK_TEST_SOURCE_DIR, setup);
 }
 
 #include "tst_textwindow.moc"
