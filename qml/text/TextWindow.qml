@@ -28,7 +28,10 @@ Item {
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 200 } }
 
-    onVisibleChanged: mini_palette.show = false
+    onVisibleChanged: {
+        mini_palette.show = false
+        context_menu.visible = false
+    }
 
     function show() {
         layerId = ""
