@@ -2,6 +2,9 @@
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
 
+#include <QBuffer>
+#include <QDebug>
+#include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
 #include <QTransform>
@@ -50,6 +53,110 @@ ImageLayer::ImageLayer(const QSize &size, QObject *parent)
 }
 
 ImageLayer::~ImageLayer() = default;
+
+void ImageLayer::setImage(const QImage &image)
+{
+    m_pending = Pending::None;
+    m_image = toLayerFormat(image);
+}
+
+void ImageLayer::setPendingTransparent(const QSize &size)
+{
+    m_image = QImage();
+    m_pendingSize = size.isEmpty() ? QSize() : size;
+    m_pending = size.isEmpty() ? Pending::None : Pending::Transparent;
+}
+
+void ImageLayer::setPendingRender(const QSize &size)
+{
+    m_image = QImage();
+    m_pendingSize = size;
+    m_pending = Pending::Render;
+}
+
+void ImageLayer::materialize() const
+{
+    if (m_pending == Pending::None)
+        return;
+    const Pending pending = m_pending;
+    m_pending = Pending::None;
+    switch (pending) {
+    case Pending::Transparent:
+        m_image = QImage(m_pendingSize, QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        break;
+    case Pending::Render:
+        if (m_type == ImageLayerText)
+            static_cast<TextLayer *>(const_cast<ImageLayer *>(this))->render();
+        break;
+    case Pending::Encoded:
+        m_image = decodePicture(m_encoded);
+        if (m_image.isNull() && m_encoded.size() > 4)
+            qWarning("layer picture could not be decoded (%d bytes)", int(m_encoded.size()));
+        // The bytes stay what a save writes until the picture changes.
+        m_encodedKey = m_image.cacheKey();
+        break;
+    case Pending::None:
+        break;
+    }
+}
+
+QImage ImageLayer::decodePicture(const QByteArray &bytes)
+{
+    if (bytes.size() <= 4 || (bytes.at(0) == 0 && bytes.at(1) == 0 && bytes.at(2) == 0 && bytes.at(3) == 0))
+        return QImage();
+    QByteArray png = QByteArray::fromRawData(bytes.constData() + 4, bytes.size() - 4);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return toLayerFormat(reader.read());
+}
+
+bool ImageLayer::hasEncodedPicture() const
+{
+    if (m_encoded.isEmpty())
+        return false;
+    return m_pending == Pending::Encoded || (m_pending == Pending::None && m_encodedKey != 0 && m_encodedKey == m_image.cacheKey());
+}
+
+void ImageLayer::setEncodedPicture(const QByteArray &bytes, qint64 pictureKey)
+{
+    if (m_pending != Pending::None || pictureKey == 0 || pictureKey != m_image.cacheKey() || bytes.size() <= 4)
+        return;
+    m_encoded = bytes;
+    m_encodedKey = pictureKey;
+}
+
+void ImageLayer::setHeldPicture(const QByteArray &bytes, const QSize &size)
+{
+    m_image = QImage();
+    m_turned = Turned();
+    m_encoded = bytes;
+    m_encodedKey = 0;
+    m_pendingSize = size;
+    m_pending = Pending::Encoded;
+}
+
+bool ImageLayer::holdEncoded()
+{
+    if (m_pending == Pending::Encoded)
+        return true;
+    if (m_pending != Pending::None || !hasEncodedPicture())
+        return false;
+    setHeldPicture(m_encoded, m_image.size());
+    return true;
+}
+
+bool ImageLayer::takeDecoded(const QByteArray &bytes, const QImage &picture)
+{
+    if (m_pending != Pending::Encoded || bytes.constData() != m_encoded.constData() || picture.isNull())
+        return false;
+    m_image = toLayerFormat(picture);
+    m_pending = Pending::None;
+    m_encodedKey = m_image.cacheKey();
+    return true;
+}
 
 QImage ImageLayer::toLayerFormat(const QImage &image)
 {
@@ -125,6 +232,7 @@ QRect ImageLayer::opaqueBounds(const QImage &image)
 
 void ImageLayer::cropToContent()
 {
+    materialize();
     const QRect r = opaqueBounds(m_image);
     m_rect = r.isEmpty() ? QRectF(0, 0, 0, 0) : QRectF(r);
     if (m_rect.width() < 100 || m_rect.height() < 100) {
@@ -184,6 +292,7 @@ QRect ImageLayer::boundingRect() const
 
 QPoint ImageLayer::mapToImage(const QPoint &canvasPoint) const
 {
+    materialize();
     const QPointF c = m_rect.center();
     QTransform t;
     t.translate(c.x(), c.y());
@@ -219,6 +328,7 @@ bool ImageLayer::isOpaqueAt(const QPoint &canvasPoint) const
 
 bool ImageLayer::isInsideRect(const QRectF &selection) const
 {
+    materialize();
     if (m_image.isNull())
         return false;
     const QPointF ic = QRectF(m_image.rect()).center();
@@ -238,7 +348,9 @@ bool ImageLayer::isInsideRect(const QRectF &selection) const
 
 void ImageLayer::replaceImage(const QImage &image)
 {
+    materialize();
     const QImage picture = toLayerFormat(image);
+    m_pending = Pending::None;
     if (m_image.width() > 0 && m_image.height() > 0) {
         m_rect.setSize(QSizeF(m_rect.width() / m_image.width() * picture.width(),
                               m_rect.height() / m_image.height() * picture.height()));
@@ -250,6 +362,7 @@ void ImageLayer::replaceImage(const QImage &image)
 
 void ImageLayer::prepareDraw(QPainter::RenderHints hints, const QRect &visible)
 {
+    materialize();
     if (m_type == ImageLayerShape)
         static_cast<ShapeLayer *>(this)->prepare();
     else if (m_type == ImageLayerText)
@@ -302,6 +415,7 @@ bool ImageLayer::turnedPictureFits(const QPainter *painter) const
 
 bool ImageLayer::coversOpaquely(const QRectF &area) const
 {
+    materialize();
     if (m_type != ImageLayerGeneral || m_image.isNull() || !qFuzzyIsNull(std::remainder(m_angle, 360.0))
         || !m_rect.contains(area))
         return false;
@@ -323,6 +437,7 @@ bool ImageLayer::coversOpaquely(const QRectF &area) const
 
 void ImageLayer::draw(QPainter *painter)
 {
+    materialize();
     if (turnedPictureFits(painter)) {
         painter->drawImage(m_turned.origin, m_turned.picture);
         return;

@@ -32,11 +32,47 @@ public:
 
     QRectF &rect() { return m_rect; }
     const QRectF &rect() const { return m_rect; }
-    QImage &image() { return m_image; }
-    // Takes a picture in the layer's pixel format; the rectangle stays.
-    void setImage(const QImage &image) { m_image = toLayerFormat(image); }
-    const QImage &image() const { return m_image; }
-    QSize imageSize() const { return m_image.size(); }
+    // The picture; one held encoded or not yet made is made here first.
+    QImage &image()
+    {
+        materialize();
+        return m_image;
+    }
+    const QImage &image() const
+    {
+        materialize();
+        return m_image;
+    }
+    // Takes a picture in the layer's pixel format; the rectangle stays. A
+    // picture still to be made is dropped without being made.
+    void setImage(const QImage &image);
+    QSize imageSize() const { return m_pending == Pending::None ? m_image.size() : m_pendingSize; }
+
+    // The picture's encoded form: the bytes Qt's QImage stream operator
+    // writes (null marker and PNG), kept while they still show the picture,
+    // so that a save writes them again instead of encoding and a slide not
+    // on show can let go of its pixels.
+    bool hasEncodedPicture() const;
+    // Empty when the picture changed since it was encoded.
+    QByteArray encodedPicture() const { return hasEncodedPicture() ? m_encoded : QByteArray(); }
+    // Bytes encoded from the picture whose cache key was pictureKey; taken
+    // only when the picture is still that one.
+    void setEncodedPicture(const QByteArray &bytes, qint64 pictureKey);
+    // A picture known only by its encoded bytes (a file's, as read), decoded
+    // when it is first needed.
+    void setHeldPicture(const QByteArray &bytes, const QSize &size);
+    // Lets go of the pixels when the encoded bytes still show them.
+    bool holdEncoded();
+    bool isHeldEncoded() const { return m_pending == Pending::Encoded; }
+    // Installs a picture decoded elsewhere from exactly these bytes.
+    bool takeDecoded(const QByteArray &bytes, const QImage &picture);
+    // The cache key the encoded bytes must match; 0 while held.
+    qint64 pictureKey() const { return m_pending == Pending::None ? m_image.cacheKey() : 0; }
+    // Pixels the picture has or will have when made.
+    qint64 picturePixels() const { return qint64(imageSize().width()) * imageSize().height(); }
+
+    // The picture of encoded bytes in the layers' format; null on damage.
+    static QImage decodePicture(const QByteArray &bytes);
 
     double angle() const { return m_angle; }
     void rotate(double degrees);
@@ -94,13 +130,26 @@ signals:
 protected:
     void setType(int type) { m_type = type; }
     void setFinished(bool finished) { m_finished = finished; }
+    // A transparent picture of this size, made only when it is first needed.
+    void setPendingTransparent(const QSize &size);
+    // A picture the kind renders itself (render()), when it is first needed.
+    void setPendingRender(const QSize &size);
+    bool isRenderPending() const { return m_pending == Pending::Render; }
 
 private:
+    enum class Pending { None, Transparent, Render, Encoded };
+    void materialize() const;
+
     void drawPicture(QPainter *painter) const;
     bool turnedPictureFits(const QPainter *painter) const;
 
     QRectF m_rect;
-    QImage m_image;
+    mutable QImage m_image;
+    mutable Pending m_pending = Pending::None;
+    QSize m_pendingSize;
+    QByteArray m_encoded;
+    // Cache key of the picture m_encoded shows; 0 while held.
+    mutable qint64 m_encodedKey = 0;
     double m_angle = 0.0;
     bool m_finished = false;
     QList<QList<QPointer<ImageLayer>>> m_groups;

@@ -80,13 +80,14 @@ int pngChannels(int colorType)
 }
 
 // Reads one PNG stream as Qt's writer leaves it (signature, chunks up to
-// IEND) without decoding it, checking the declared size on the way.
-bool readPng(QDataStream &s, QByteArray &png)
+// IEND) without decoding it, appending it to png and checking the declared
+// size on the way.
+bool readPng(QDataStream &s, QByteArray &png, QSize &size, bool &deep)
 {
-    png.clear();
+    const int start = png.size();
     if (!appendBytes(s, png, 8))
         return false;
-    if (std::memcmp(png.constData(), pngSignature, 8) != 0)
+    if (std::memcmp(png.constData() + start, pngSignature, 8) != 0)
         return fail(s);
     bool first = true;
     qint64 width = 0;
@@ -100,7 +101,7 @@ bool readPng(QDataStream &s, QByteArray &png)
             return false;
         const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
         const QByteArray type = png.mid(at + 4, 4);
-        if (length > 0x7fffffffu || png.size() + qint64(length) + 4 > maxPngBytes)
+        if (length > 0x7fffffffu || png.size() - start + qint64(length) + 4 > maxPngBytes)
             return fail(s);
         if (!appendBytes(s, png, qint64(length) + 4))
             return false;
@@ -124,6 +125,48 @@ bool readPng(QDataStream &s, QByteArray &png)
     }
     const qint64 rowBytes = 1 + (width * pngChannels(colorType) * depth + 7) / 8;
     if (compressed < rowBytes * height / maxDeflateRatio)
+        return fail(s);
+    size = QSize(int(width), int(height));
+    deep = depth > 8;
+    return true;
+}
+
+// A rectangle as the stream stores it (left, top, right, bottom), checked
+// before QRect computes a width or height from them, which could overflow.
+bool readRect(QDataStream &s, QRect &rect)
+{
+    qint32 left = 0, top = 0, right = 0, bottom = 0;
+    s >> left >> top >> right >> bottom;
+    if (!ok(s))
+        return false;
+    const qint64 width = qint64(right) - left + 1;
+    const qint64 height = qint64(bottom) - top + 1;
+    if (std::abs(qint64(left)) > qint64(maxCoordinate) || std::abs(qint64(top)) > qint64(maxCoordinate)
+        || std::abs(width) > layerrecord::maxPictureSide || std::abs(height) > layerrecord::maxPictureSide
+        || std::abs(width * height) > layerrecord::maxPicturePixels)
+        return fail(s);
+    rect = QRect(QPoint(left, top), QPoint(right, bottom));
+    return true;
+}
+
+// A colour as the stream stores it: the spec byte is checked before it is
+// taken as a QColor::Spec.
+bool readColor(QDataStream &s, QColor &color)
+{
+    // spec (int8), alpha, red, green, blue, pad (uint16 each)
+    char raw[11];
+    if (s.readRawData(raw, int(sizeof raw)) != int(sizeof raw)) {
+        s.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    const qint8 spec = qint8(raw[0]);
+    if (spec < qint8(QColor::Invalid) || spec > qint8(QColor::ExtendedRgb))
+        return fail(s);
+    QDataStream parsed(QByteArray::fromRawData(raw, int(sizeof raw)));
+    parsed.setVersion(s.version());
+    parsed.setByteOrder(s.byteOrder());
+    parsed >> color;
+    if (parsed.status() != QDataStream::Ok)
         return fail(s);
     return true;
 }
@@ -179,8 +222,24 @@ LayerRecord LayerRecord::fromLayer(const ImageLayer *layer)
     }
     r.rect = layer->rect();
     r.angle = layer->angle();
-    r.image = layer->image();
+    if (layer->hasEncodedPicture()) {
+        r.encodedPicture = layer->encodedPicture();
+        r.hasPicture = true;
+    }
+    if (!layer->isHeldEncoded()) {
+        r.image = layer->image();
+        r.pictureKey = layer->pictureKey();
+    }
+    r.pictureSize = layer->imageSize();
     return r;
+}
+
+qint64 LayerRecord::decodeCost() const
+{
+    if (!hasPicture)
+        return 0;
+    // A 16-bit picture decodes to 8 bytes a pixel and is then converted.
+    return qint64(pictureSize.width()) * pictureSize.height() * (deepPicture ? 3 : 1);
 }
 
 namespace layerrecord {
@@ -256,13 +315,15 @@ bool readKind(QDataStream &s, int fileVersion, LayerRecord &r)
         return readSize(s, r.boxSize);
     }
     case ImageLayer::ImageLayerShape: {
-        s >> r.shapeName >> r.color >> r.filled >> r.shapeRect >> r.frozen;
+        s >> r.shapeName;
+        if (!ok(s) || !readColor(s, r.color))
+            return false;
+        s >> r.filled;
+        if (!ok(s) || !readRect(s, r.shapeRect))
+            return false;
+        s >> r.frozen;
         if (!ok(s))
             return false;
-        if (r.color.spec() < QColor::Invalid || r.color.spec() > QColor::ExtendedRgb)
-            return fail(s);
-        if (!rectWithinLimits(QRectF(r.shapeRect)))
-            return fail(s);
         if (fileVersion >= pointsVersion) {
             if (!readPolygon(s, r.points))
                 return false;
@@ -301,9 +362,17 @@ bool readTail(QDataStream &s, LayerRecord &r)
     r.hasPicture = marker != 0;
     r.encodedPicture.clear();
     r.image = QImage();
+    r.pictureSize = QSize();
+    r.deepPicture = false;
     if (!r.hasPicture)
         return true;
-    return readPng(s, r.encodedPicture);
+    // The whole field as the stream has it, so that it can be written again unchanged.
+    r.encodedPicture = QByteArray("\0\0\0\1", 4);
+    if (!readPng(s, r.encodedPicture, r.pictureSize, r.deepPicture)) {
+        r.encodedPicture.clear();
+        return false;
+    }
+    return true;
 }
 
 bool decodePicture(LayerRecord &r)
@@ -312,17 +381,8 @@ bool decodePicture(LayerRecord &r)
         r.image = QImage();
         return true;
     }
-    QBuffer buffer(&r.encodedPicture);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
-    buffer.close();
-    r.encodedPicture = QByteArray();
-    if (picture.isNull())
-        return false;
-    r.image = ImageLayer::toLayerFormat(picture);
-    return true;
+    r.image = ImageLayer::decodePicture(r.encodedPicture);
+    return !r.image.isNull();
 }
 
 ImageLayer *createLayer(const LayerRecord &r)
@@ -350,7 +410,14 @@ ImageLayer *createLayer(const LayerRecord &r)
     }
     layer->rect() = r.rect;
     layer->rotate(r.angle);
-    layer->image() = r.image;
+    if (r.hasPicture && r.image.isNull() && !r.encodedPicture.isEmpty()) {
+        layer->setHeldPicture(r.encodedPicture, r.pictureSize);
+    } else {
+        layer->setImage(r.image);
+        // Written again from the file's own bytes while it stays unchanged.
+        if (r.hasPicture)
+            layer->setEncodedPicture(r.encodedPicture, layer->pictureKey());
+    }
     layer->updateShapeGeometry();
     layer->finishDrawing(false);
     return layer;
@@ -362,7 +429,10 @@ QDataStream &operator<<(QDataStream &s, const ImageLayer *layer)
 {
     const LayerRecord r = LayerRecord::fromLayer(layer);
     layerrecord::writeHead(s, r);
-    s << r.image;
+    if (!r.encodedPicture.isEmpty())
+        s.writeRawData(r.encodedPicture.constData(), r.encodedPicture.size());
+    else
+        s << r.image;
     return s;
 }
 
@@ -377,6 +447,6 @@ QDataStream &operator>>(QDataStream &s, ImageLayer *layer)
     }
     layer->rect() = r.rect;
     layer->rotate(r.angle);
-    layer->image() = r.image;
+    layer->setImage(r.image);
     return s;
 }

@@ -41,12 +41,23 @@ struct LayerRecord {
     QRectF rect;
     double angle = 0.0;
     QImage image;
-    // Reading only: the picture as found in the stream (PNG), until decoded.
+    // The picture field as it stands in a stream (null marker and PNG):
+    // as read, or the layer's own encoding while it still shows its picture.
+    // A writer writes these bytes instead of encoding image.
     bool hasPicture = false;
     QByteArray encodedPicture;
+    // Reading: the stored picture's size and whether its samples are 16-bit.
+    QSize pictureSize;
+    bool deepPicture = false;
+    // Writing: the cache key of the picture image shows, so that the bytes
+    // encoded from it can be handed back to the layer.
+    qint64 pictureKey = 0;
 
-    // A copy of everything the record stores; the picture is shared, not copied.
+    // A copy of everything the record stores; the picture is shared, not
+    // copied, and a picture held encoded is not decoded.
     static LayerRecord fromLayer(const ImageLayer *layer);
+    // What decoding the stored picture costs, in pixels of the layers' format.
+    qint64 decodeCost() const;
 };
 
 namespace layerrecord {
@@ -72,14 +83,15 @@ bool readKind(QDataStream &stream, int fileVersion, LayerRecord &record);
 // record.hasPicture / record.encodedPicture. False as readKind.
 bool readTail(QDataStream &stream, LayerRecord &record);
 // Decodes record.encodedPicture into record.image in the layers' pixel
-// format and drops the bytes. Safe on any thread.
+// format; the bytes stay. Safe on any thread.
 bool decodePicture(LayerRecord &record);
 
 bool sizeWithinLimits(const QSize &size);
 
-// Builds the layer of a fully read record (decoded picture, rectangle, angle),
-// with its figure geometry set and finished, as the project reader needs it.
-// GUI thread: text and library layers render on construction.
+// Builds the layer of a read record (rectangle, angle, picture), with its
+// figure geometry set and finished, as the project reader needs it. A record
+// whose picture is not decoded gives a layer that holds it encoded.
+// GUI thread: library layers read their file on construction.
 ImageLayer *createLayer(const LayerRecord &record);
 
 } // namespace layerrecord

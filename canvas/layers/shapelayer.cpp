@@ -41,7 +41,7 @@ bool ShapeLayer::isPointBased(const QString &name)
 
 ShapeLayer::ShapeLayer(const QString &name, const QColor &color, bool filled, const QRect &rect,
                        const QPolygonF &points, int lineWidth)
-    : ImageLayer(rect.size())
+    : ImageLayer(QSize())
     , m_name(name)
     , m_color(color)
     , m_filled(filled)
@@ -51,6 +51,10 @@ ShapeLayer::ShapeLayer(const QString &name, const QColor &color, bool filled, co
     , m_lineWidth(boundedLineWidth(lineWidth))
 {
     setType(ImageLayerShape);
+    ImageLayer::rect() = QRectF(QPointF(0, 0), QSizeF(rect.size()));
+    // Every caller replaces the picture at once; an empty one of a box at
+    // the size limit would cost half a gigabyte for nothing.
+    setPendingTransparent(rect.size());
     setFinished(true);
 }
 

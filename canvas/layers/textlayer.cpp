@@ -6,11 +6,14 @@
 #include <QTextDocument>
 
 TextLayer::TextLayer(const QString &html, const QSize &size)
-    : ImageLayer(size)
+    : ImageLayer(QSize())
     , m_html(html)
 {
     setType(ImageLayerText);
-    render();
+    rect() = QRectF(QPointF(0, 0), QSizeF(size));
+    // Rendered when first drawn or read: a layer read from a file gets its
+    // stored picture instead, and a huge box costs nothing until then.
+    setPendingRender(size);
 }
 
 void TextLayer::setHtml(const QString &html)

@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSet>
 #include <QThreadPool>
 #include <QtEndian>
@@ -54,8 +55,10 @@ public:
     explicit PictureEncoder(const ProjectSnapshot &snapshot)
     {
         for (const SlideSnapshot &slide : snapshot.slides) {
-            for (const LayerEntry &layer : slide.layers)
-                m_images.push_back(layer.record.image);
+            for (const LayerEntry &layer : slide.layers) {
+                if (layer.record.encodedPicture.isEmpty())
+                    m_images.push_back(layer.record.image);
+            }
         }
         // The writer's own thread and one more core stay free, so the GUI
         // thread keeps its busy animation going while the pictures encode.
@@ -176,21 +179,31 @@ bool readSlide(QDataStream &s, int version, int index, SlideData &slide)
     return ok(s);
 }
 
-bool decodePictures(ProjectData &data)
+// Decodes one slide's pictures side by side; keep false drops them again
+// once they proved sound.
+bool decodePictures(SlideData &slide, bool keep)
 {
     QVector<LayerRecord *> records;
-    for (SlideData &slide : data.slides) {
-        for (LayerEntry &layer : slide.layers) {
-            if (layer.record.hasPicture)
-                records.append(&layer.record);
-        }
+    for (LayerEntry &layer : slide.layers) {
+        if (layer.record.hasPicture)
+            records.append(&layer.record);
     }
     std::atomic<bool> decoded(true);
-    QtConcurrent::blockingMap(records, [&decoded](LayerRecord *record) {
+    QtConcurrent::blockingMap(records, [&decoded, keep](LayerRecord *record) {
         if (!layerrecord::decodePicture(*record))
             decoded = false;
+        if (!keep)
+            record->image = QImage();
     });
     return decoded;
+}
+
+qint64 slideDecodeCost(const SlideData &slide)
+{
+    qint64 cost = 0;
+    for (const LayerEntry &layer : slide.layers)
+        cost += layer.record.decodeCost();
+    return cost;
 }
 
 } // namespace
@@ -244,7 +257,7 @@ QVector<LayerEntry> snapshotLayers(const LayerList &slideLayers)
     return entries;
 }
 
-bool writeProject(QIODevice *device, const ProjectSnapshot &snapshot, Encoding encoding)
+bool writeProject(QIODevice *device, const ProjectSnapshot &snapshot, Encoding encoding, QVector<QByteArray> *encoded)
 {
     QDataStream s(device);
     s.setVersion(streamVersion);
@@ -287,13 +300,15 @@ bool writeProject(QIODevice *device, const ProjectSnapshot &snapshot, Encoding e
         s << qint32(slide.layers.size());
         for (const LayerEntry &layer : slide.layers) {
             layerrecord::writeHead(s, layer.record);
-            if (encoding == Encoding::Serial) {
-                s << layer.record.image;
-            } else {
-                const QByteArray picture = encoder.next();
-                if (picture.isEmpty() || s.writeRawData(picture.constData(), picture.size()) != picture.size())
-                    return false;
+            QByteArray picture = layer.record.encodedPicture;
+            if (picture.isEmpty()) {
+                picture = encoding == Encoding::Serial ? layerrecord::encodePicture(layer.record.image, streamVersion)
+                                                       : encoder.next();
             }
+            if (picture.isEmpty() || s.writeRawData(picture.constData(), picture.size()) != picture.size())
+                return false;
+            if (encoded)
+                encoded->append(picture);
             s << layer.locking;
             writeGroups(s, layer.groups);
         }
@@ -318,7 +333,7 @@ bool writeProject(QIODevice *device, const ProjectSnapshot &snapshot, Encoding e
     return ok(s);
 }
 
-bool writeProjectFile(const QUrl &url, const ProjectSnapshot &snapshot, Encoding encoding)
+bool writeProjectFile(const QUrl &url, const ProjectSnapshot &snapshot, Encoding encoding, QVector<QByteArray> *encoded)
 {
     qInfo("saving slides to file");
     const QString path = url.toLocalFile();
@@ -327,7 +342,7 @@ bool writeProjectFile(const QUrl &url, const ProjectSnapshot &snapshot, Encoding
         qInfo().noquote() << "error access file" << url.toString();
         return false;
     }
-    if (!writeProject(&file, snapshot, encoding)) {
+    if (!writeProject(&file, snapshot, encoding, encoded)) {
         qInfo().noquote() << "error writing file" << url.toString() << file.errorString();
         file.cancelWriting();
         return false;
@@ -339,7 +354,7 @@ bool writeProjectFile(const QUrl &url, const ProjectSnapshot &snapshot, Encoding
     return true;
 }
 
-bool readProject(QIODevice *device, ProjectData &out, const QString &name)
+bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decoding decoding)
 {
     QDataStream s(device);
     s.setVersion(streamVersion);
@@ -393,27 +408,42 @@ bool readProject(QIODevice *device, ProjectData &out, const QString &name)
     if (!ok(s) || slideCount < 1)
         return damaged();
     qInfo().noquote() << "loading:" << slideCount << "slides";
+    const qint64 budget = decodeBudget();
     for (qint32 m = 0; m < slideCount; ++m) {
         SlideData slide;
         if (!readSlide(s, version, m, slide))
             return damaged();
+        // A slide's pictures are decoded together whenever it is shown.
+        const qint64 cost = slideDecodeCost(slide);
+        if (cost > budget) {
+            qWarning().noquote() << "failed to open file, slide" << m << "needs" << cost
+                                 << "pixels decoded at once, more than the budget of" << budget << name;
+            return false;
+        }
+        if (!decodePictures(slide, decoding == Decoding::All || m == 0))
+            return damaged();
         data.slides.append(slide);
     }
 
-    if (!decodePictures(data))
-        return damaged();
     out = data;
     return true;
 }
 
-bool readProjectFile(const QString &localPath, ProjectData &out)
+bool readProjectFile(const QString &localPath, ProjectData &out, Decoding decoding)
 {
     QFile file(localPath);
     if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "failed to open file" << localPath;
         return false;
     }
-    return readProject(&file, out, localPath);
+    return readProject(&file, out, localPath, decoding);
+}
+
+qint64 decodeBudget()
+{
+    bool valid = false;
+    const qint64 budget = QSettings().value(QStringLiteral("decodePixelBudget"), defaultDecodeBudget).toLongLong(&valid);
+    return valid && budget > 0 ? budget : defaultDecodeBudget;
 }
 
 bool pictureFileWithinLimits(const QString &path)

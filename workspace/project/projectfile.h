@@ -59,11 +59,15 @@ QVector<LayerEntry> snapshotLayers(const LayerList &slideLayers);
 enum class Encoding { Parallel, Serial };
 
 // Writes the project onto the device; false when anything could not be written.
-// Parallel encodes the pictures on the global thread pool and writes them in
-// order: the bytes are the same as Serial's.
-bool writeProject(QIODevice *device, const ProjectSnapshot &snapshot, Encoding encoding = Encoding::Parallel);
+// A picture whose record carries its encoded bytes is written from them;
+// the others are encoded, Parallel on the global thread pool, written in
+// order: the bytes are the same as Serial's. encoded, when given, receives
+// the picture field of every layer in file order.
+bool writeProject(QIODevice *device, const ProjectSnapshot &snapshot, Encoding encoding = Encoding::Parallel,
+                  QVector<QByteArray> *encoded = nullptr);
 // Writes the file whole or not at all: an existing file is replaced only on success.
-bool writeProjectFile(const QUrl &url, const ProjectSnapshot &snapshot, Encoding encoding = Encoding::Parallel);
+bool writeProjectFile(const QUrl &url, const ProjectSnapshot &snapshot, Encoding encoding = Encoding::Parallel,
+                      QVector<QByteArray> *encoded = nullptr);
 
 struct PictureEntry {
     QString path;
@@ -71,7 +75,7 @@ struct PictureEntry {
 };
 
 struct SlideData {
-    QVector<LayerEntry> layers; // pictures decoded
+    QVector<LayerEntry> layers; // pictures decoded, or only checked (Decoding)
     bool hasBackground = false;
     QByteArray background;
     bool hasPreview = false;
@@ -86,10 +90,21 @@ struct ProjectData {
     QVector<SlideData> slides; // at least one
 };
 
-// Reads and checks a whole project, pictures decoded; false on a file that is
-// not a project or is damaged anywhere. name is for the log.
-bool readProject(QIODevice *device, ProjectData &out, const QString &name);
-bool readProjectFile(const QString &localPath, ProjectData &out);
+// How many pixels may be decoded at one time, from the setting
+// "decodePixelBudget" (a slide's pictures are decoded together).
+constexpr qint64 defaultDecodeBudget = qint64(1) << 28;
+qint64 decodeBudget();
+
+// Every picture is decoded once, slide by slide, to check it. All keeps the
+// pictures; FirstSlide keeps only the first slide's and leaves the others
+// as their bytes (LayerRecord::encodedPicture).
+enum class Decoding { All, FirstSlide };
+
+// Reads and checks a whole project; false on a file that is not a project,
+// is damaged anywhere, or has a slide whose pictures exceed the decode
+// budget. name is for the log.
+bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decoding decoding = Decoding::All);
+bool readProjectFile(const QString &localPath, ProjectData &out, Decoding decoding = Decoding::All);
 
 // Whether a picture file can be shown without an absurd allocation
 // (unknown sizes pass).

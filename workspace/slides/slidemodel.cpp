@@ -47,6 +47,57 @@ void deleteLayers(const LayerList &layers)
         delete layer.data();
 }
 
+// Decodes the held pictures of a slide side by side and waits for them: the
+// slide is about to be shown.
+void decodeLayers(const LayerList &layers)
+{
+    struct Job {
+        QPointer<ImageLayer> layer;
+        QByteArray bytes;
+        QImage picture;
+    };
+    QVector<Job> jobs;
+    for (const QPointer<ImageLayer> &layer : layers) {
+        if (layer && layer->isHeldEncoded())
+            jobs.append({layer, layer->encodedPicture(), QImage()});
+    }
+    if (jobs.isEmpty())
+        return;
+    QtConcurrent::blockingMap(jobs, [](Job &job) { job.picture = ImageLayer::decodePicture(job.bytes); });
+    for (const Job &job : qAsConst(jobs)) {
+        if (job.layer)
+            job.layer->takeDecoded(job.bytes, job.picture);
+    }
+}
+
+qint64 heldPixels(const LayerList &layers)
+{
+    qint64 pixels = 0;
+    for (const QPointer<ImageLayer> &layer : layers) {
+        if (layer && layer->isHeldEncoded())
+            pixels += layer->picturePixels();
+    }
+    return pixels;
+}
+
+qint64 decodedPixels(const LayerList &layers)
+{
+    qint64 pixels = 0;
+    for (const QPointer<ImageLayer> &layer : layers) {
+        if (layer && !layer->isHeldEncoded())
+            pixels += layer->picturePixels();
+    }
+    return pixels;
+}
+
+struct EncodeJob {
+    QPointer<ImageLayer> layer;
+    const ImageLayer *key = nullptr;
+    QImage picture;
+    qint64 pictureKey = 0;
+    QByteArray bytes;
+};
+
 } // namespace
 
 SlideModel::SlideModel(QObject *parent)
@@ -209,6 +260,7 @@ void SlideModel::setActive(int i, bool state)
     if (m_canvas) {
         if (state) {
             const Slide slide = m_slides.at(i);
+            decodeLayers(slide.layers);
             m_canvas->loadSlide(slide.layers, slide.background, slide.id);
             emit slideActivated(i);
         } else {
@@ -225,15 +277,138 @@ void SlideModel::setActive(int i, bool state)
     m_slides[i].active = state;
     const QModelIndex idx = index(i);
     emit dataChanged(idx, idx);
+    if (state)
+        settlePictures();
+}
+
+int SlideModel::activeRow() const
+{
+    for (int i = 0; i < m_slides.size(); ++i) {
+        if (m_slides.at(i).active)
+            return i;
+    }
+    return -1;
+}
+
+void SlideModel::settlePictures()
+{
+    const int shown = activeRow();
+    if (shown < 0)
+        return;
+    // What stays decoded: the slide on show (its live list is the canvas's)
+    // and, within the budget, its neighbours.
+    const LayerList &live = m_canvas ? m_canvas->layers() : m_slides.at(shown).layers;
+    qint64 decoded = decodedPixels(live);
+    for (int j = 0; j < m_slides.size(); ++j) {
+        if (j != shown && qAbs(j - shown) > 1)
+            releasePictures(m_slides.at(j).layers);
+    }
+    const qint64 budget = projectfile::decodeBudget();
+    for (int j : {shown + 1, shown - 1}) {
+        if (!isRow(j))
+            continue;
+        const LayerList &layers = m_slides.at(j).layers;
+        decoded += decodedPixels(layers);
+        const qint64 wanted = heldPixels(layers);
+        if (wanted > 0 && decoded + wanted <= budget) {
+            decoded += wanted;
+            decodeAhead(layers);
+        }
+    }
+}
+
+void SlideModel::releasePictures(const LayerList &layers)
+{
+    QVector<EncodeJob> jobs;
+    for (const QPointer<ImageLayer> &layer : layers) {
+        if (!layer || layer->isHeldEncoded() || layer->holdEncoded() || m_encoding.contains(layer))
+            continue;
+        // Figures and texts with a picture still to be made have nothing to encode.
+        if (layer->imageSize().isEmpty())
+            continue;
+        EncodeJob job;
+        job.layer = layer;
+        job.key = layer;
+        job.picture = layer->image();
+        job.pictureKey = layer->pictureKey();
+        jobs.append(job);
+        m_encoding.insert(layer);
+    }
+    if (jobs.isEmpty())
+        return;
+    auto *watcher = new QFutureWatcher<QVector<EncodeJob>>(this);
+    connect(watcher, &QFutureWatcher<QVector<EncodeJob>>::finished, this, [this, watcher] {
+        const QVector<EncodeJob> done = watcher->future().result();
+        watcher->deleteLater();
+        for (const EncodeJob &job : done) {
+            m_encoding.remove(job.key);
+            if (job.layer)
+                job.layer->setEncodedPicture(job.bytes, job.pictureKey);
+        }
+        // Lets go of them now, unless their slide came on show meanwhile.
+        settlePictures();
+    });
+    watcher->setFuture(QtConcurrent::run([jobs]() mutable {
+        for (EncodeJob &job : jobs) {
+            job.bytes = layerrecord::encodePicture(job.picture, projectfile::streamVersion);
+            job.picture = QImage();
+        }
+        return jobs;
+    }));
+}
+
+void SlideModel::decodeAhead(const LayerList &layers)
+{
+    QVector<EncodeJob> jobs;
+    for (const QPointer<ImageLayer> &layer : layers) {
+        if (!layer || !layer->isHeldEncoded() || m_decoding.contains(layer))
+            continue;
+        EncodeJob job;
+        job.layer = layer;
+        job.key = layer;
+        job.bytes = layer->encodedPicture();
+        jobs.append(job);
+        m_decoding.insert(layer);
+    }
+    if (jobs.isEmpty())
+        return;
+    auto *watcher = new QFutureWatcher<QVector<EncodeJob>>(this);
+    connect(watcher, &QFutureWatcher<QVector<EncodeJob>>::finished, this, [this, watcher] {
+        const QVector<EncodeJob> done = watcher->future().result();
+        watcher->deleteLater();
+        for (const EncodeJob &job : done) {
+            m_decoding.remove(job.key);
+            if (job.layer)
+                job.layer->takeDecoded(job.bytes, job.picture);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run([jobs]() mutable {
+        QtConcurrent::blockingMap(jobs, [](EncodeJob &job) { job.picture = ImageLayer::decodePicture(job.bytes); });
+        return jobs;
+    }));
 }
 
 void SlideModel::clearSlides()
 {
     if (m_canvas)
         m_canvas->clearSlide(false);
+    // One look at the run folder instead of one per slide: a lesson may have
+    // millions of slides and only a few previews.
+    QSet<int> ids;
     for (const Slide &slide : qAsConst(m_slides)) {
-        deletePreview(slide.id);
+        ids.insert(slide.id);
         deleteLayers(slide.layers);
+    }
+    if (!m_tempDirectory.isEmpty() && !ids.isEmpty()) {
+        const QDir run(m_tempDirectory);
+        const QStringList previews =
+            run.entryList({QStringLiteral("slide_preview_*.png")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : previews) {
+            bool isNumber = false;
+            const int id = name.mid(14, name.size() - 18).toInt(&isNumber);
+            if (isNumber && ids.contains(id) && name == QStringLiteral("slide_preview_%1.png").arg(id))
+                QFile::remove(run.filePath(name));
+        }
     }
     m_slides.clear();
 }
@@ -335,7 +510,7 @@ void SlideModel::syncActiveLayers()
     }
 }
 
-projectfile::ProjectSnapshot SlideModel::takeSnapshot()
+projectfile::ProjectSnapshot SlideModel::takeSnapshot(QVector<QPointer<ImageLayer>> *written)
 {
     syncActiveLayers();
     projectfile::ProjectSnapshot snapshot;
@@ -344,6 +519,12 @@ projectfile::ProjectSnapshot SlideModel::takeSnapshot()
     for (const Slide &slide : qAsConst(m_slides)) {
         projectfile::SlideSnapshot s;
         s.layers = projectfile::snapshotLayers(slide.layers);
+        if (written) {
+            for (const QPointer<ImageLayer> &layer : slide.layers) {
+                if (layer)
+                    written->append(layer);
+            }
+        }
         if (!slide.background.isEmpty())
             s.backgroundFile = slide.background.toLocalFile();
         s.previewFile = previewFile(slide.id);
@@ -353,19 +534,44 @@ projectfile::ProjectSnapshot SlideModel::takeSnapshot()
     return snapshot;
 }
 
-bool SlideModel::writeProjectFile(const QUrl &path, const projectfile::ProjectSnapshot &snapshot)
+bool SlideModel::writeProjectFile(const QUrl &path, const projectfile::ProjectSnapshot &snapshot,
+                                  QVector<QByteArray> *encoded)
 {
-    return projectfile::writeProjectFile(path, snapshot);
+    return projectfile::writeProjectFile(path, snapshot, projectfile::Encoding::Parallel, encoded);
 }
+
+namespace {
+
+struct SaveResult {
+    bool written = false;
+    QVector<QByteArray> pictures;
+};
+
+} // namespace
 
 void SlideModel::saveToFile(QUrl path, QJSValue callback)
 {
     // Everything the task needs is copied here, on the GUI thread.
-    const projectfile::ProjectSnapshot snapshot = takeSnapshot();
-    auto *watcher = new QFutureWatcher<bool>();
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, callback]() mutable {
-        const bool written = watcher->future().result();
+    QVector<QPointer<ImageLayer>> layers;
+    const projectfile::ProjectSnapshot snapshot = takeSnapshot(&layers);
+    QVector<qint64> keys;
+    for (const projectfile::SlideSnapshot &slide : snapshot.slides) {
+        for (const projectfile::LayerEntry &entry : slide.layers)
+            keys.append(entry.record.pictureKey);
+    }
+    auto *watcher = new QFutureWatcher<SaveResult>();
+    connect(watcher, &QFutureWatcher<SaveResult>::finished, this, [this, watcher, callback, layers, keys]() mutable {
+        const SaveResult outcome = watcher->future().result();
+        const bool written = outcome.written;
         watcher->deleteLater();
+        // The next save writes these bytes again for every picture that is
+        // still the one they were encoded from.
+        if (written && outcome.pictures.size() == layers.size()) {
+            for (int i = 0; i < layers.size(); ++i) {
+                if (layers.at(i))
+                    layers.at(i)->setEncodedPicture(outcome.pictures.at(i), keys.at(i));
+            }
+        }
         if (!callback.isCallable())
             return;
         QJSEngine *engine = qjsEngine(this);
@@ -373,13 +579,19 @@ void SlideModel::saveToFile(QUrl path, QJSValue callback)
         if (result.isError())
             qWarning().noquote() << "save callback:" << result.toString();
     });
-    watcher->setFuture(QtConcurrent::run([path, snapshot] { return writeProjectFile(path, snapshot); }));
+    watcher->setFuture(QtConcurrent::run([path, snapshot] {
+        SaveResult result;
+        result.written = writeProjectFile(path, snapshot, &result.pictures);
+        return result;
+    }));
 }
 
 bool SlideModel::loadFromFile(QUrl path)
 {
     projectfile::ProjectData data;
-    if (!projectfile::readProjectFile(path.toLocalFile(), data))
+    // Only the first slide's pictures stay decoded; the others keep the
+    // file's bytes until they are shown.
+    if (!projectfile::readProjectFile(path.toLocalFile(), data, projectfile::Decoding::FirstSlide))
         return false;
 
     // The new lesson is built beside the open one, which stays untouched
@@ -460,6 +672,7 @@ bool SlideModel::loadFromFile(QUrl path)
     if (m_canvas)
         m_canvas->loadSlide(m_slides.at(0).layers, m_slides.at(0).background, m_slides.at(0).id);
     emit slideActivated(0);
+    settlePictures();
     return true;
 }
 

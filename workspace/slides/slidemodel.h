@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QSharedPointer>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -80,10 +81,19 @@ public:
     Q_INVOKABLE double fileStamp(QUrl path) const;
 
     // The writer run by the pool task: works only from the snapshot.
-    static bool writeProjectFile(const QUrl &path, const projectfile::ProjectSnapshot &snapshot);
+    // encoded receives every layer's picture field in file order.
+    static bool writeProjectFile(const QUrl &path, const projectfile::ProjectSnapshot &snapshot,
+                                 QVector<QByteArray> *encoded = nullptr);
     // What a save writes, taken on the GUI thread (the active slide's layers
-    // from the canvas).
-    projectfile::ProjectSnapshot takeSnapshot();
+    // from the canvas). written, when given, receives the layers in file order.
+    projectfile::ProjectSnapshot takeSnapshot(QVector<QPointer<ImageLayer>> *written = nullptr);
+
+    // Brings the pictures in line with the slide on show: its neighbours'
+    // are decoded ahead within the decode budget, and every other slide's
+    // are let go of once encoded (off the GUI thread). Runs after every slide
+    // change; public for tests, which wait on encodingsPending().
+    void settlePictures();
+    int encodingsPending() const { return m_encoding.size() + m_decoding.size(); }
 
     // Printing and export (GUI thread; each blocks until its output is complete).
     // The active slide is painted from the canvas's live layers.
@@ -126,9 +136,15 @@ private:
     bool paintPages(QPrinter *printer, const QList<int> &rows);
     QUrl copyBackground(const QUrl &background, int id) const;
     void clearSlides();
+    int activeRow() const;
+    void releasePictures(const LayerList &layers);
+    void decodeAhead(const LayerList &layers);
 
     QList<Slide> m_slides;
     QPointer<PaintCanvas> m_canvas;
     QList<QSharedPointer<QTemporaryFile>> m_pictureFiles;
     QString m_tempDirectory;
+    // Layers whose picture is being encoded or decoded on the pool.
+    QSet<const ImageLayer *> m_encoding;
+    QSet<const ImageLayer *> m_decoding;
 };
