@@ -1,6 +1,9 @@
 #include "canvas/history/actionhistory.h"
 
 #include "canvas/layers/layercopy.h"
+#include "canvas/layers/tiledpicture.h"
+
+#include <QSet>
 
 ActionHistory::ActionHistory(QObject *parent)
     : QObject(parent)
@@ -11,9 +14,10 @@ ActionHistory::ActionHistory(QObject *parent)
 // A copy that keeps the layer's picture, geometry, mirror flag, lock, kind
 // data and identity. The picture is shared with the live layer until either
 // side changes it.
-QSharedPointer<ImageLayer> ActionHistory::snapshot(const ImageLayer *layer) const
+QSharedPointer<ImageLayer> ActionHistory::snapshot(const ImageLayer *layer, const ImageLayer *base) const
 {
     QSharedPointer<ImageLayer> copy(copyLayer(layer, m_canvasSize));
+    QRect area(QPoint(0, 0), layer->imageSize());
     if (layer->isFinished()) {
         copy->finishDrawing(false);
     } else if (copy->type() == ImageLayer::ImageLayerGeneral && !copy->isMirrored() && copy->angle() == 0
@@ -22,9 +26,55 @@ QSharedPointer<ImageLayer> ActionHistory::snapshot(const ImageLayer *layer) cons
         // drawn; cropping it here already keeps the state to that area
         // instead of the whole canvas.
         copy->finishDrawing(true);
+        area = copy->rect().toRect();
     }
     copy->setUuid(layer->uuid());
+    // The state keeps the picture as tiles, sharing those the change did not
+    // touch with the snapshot it follows; cut from the uncropped picture, so
+    // that the tiles of one open layer line up from state to state.
+    const QImage &picture = layer->image();
+    if (TiledPicture::canHold(picture) && !area.isEmpty()) {
+        const TiledPicture *previous = base && base->tiledPicture() ? base->tiledPicture().get() : nullptr;
+        copy->setTiledPicture(std::make_shared<const TiledPicture>(picture, previous), area);
+    }
     return copy;
+}
+
+void ActionHistory::releasePictures()
+{
+    for (const QList<QSharedPointer<ImageLayer>> &state : qAsConst(m_states)) {
+        for (const QSharedPointer<ImageLayer> &layer : state)
+            layer->releaseTiles();
+    }
+}
+
+qint64 ActionHistory::pictureBytes() const
+{
+    QSet<const char *> seen;
+    qint64 bytes = 0;
+    QSet<const ImageLayer *> layers;
+    for (const QList<QSharedPointer<ImageLayer>> &state : m_states) {
+        for (const QSharedPointer<ImageLayer> &layer : state) {
+            if (layers.contains(layer.data()))
+                continue;
+            layers.insert(layer.data());
+            if (layer->tiledPicture()) {
+                layer->tiledPicture()->forEachTile([&](const QByteArray &tile) {
+                    if (!seen.contains(tile.constData())) {
+                        seen.insert(tile.constData());
+                        bytes += tile.size();
+                    }
+                });
+            } else if (!layer->isHeldEncoded()) {
+                const QImage &picture = layer->image();
+                if (!seen.contains(reinterpret_cast<const char *>(picture.constBits()))) {
+                    seen.insert(reinterpret_cast<const char *>(picture.constBits()));
+                    bytes += picture.sizeInBytes();
+                }
+            }
+        }
+    }
+    return bytes;
 }
 
 void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
@@ -34,6 +84,7 @@ void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
     LayerList alive = layers;
     alive.removeAll(QPointer<ImageLayer>());
 
+    releasePictures();
     QList<QSharedPointer<ImageLayer>> state;
     std::vector<std::vector<std::vector<int>>> groupsOf;
     for (const QPointer<ImageLayer> &layer : qAsConst(alive)) {
@@ -44,7 +95,27 @@ void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
                 break;
             }
         }
-        state.append(kept ? kept : snapshot(layer));
+        if (!kept) {
+            // The snapshot a changed layer most likely follows: the one at
+            // its place, else any of the same picture size.
+            const int at = state.size();
+            const ImageLayer *base = nullptr;
+            const auto fits = [&layer](const QSharedPointer<ImageLayer> &old) {
+                return old->tiledPicture() && old->tiledPicture()->size() == layer->imageSize();
+            };
+            if (at < current.size() && fits(current.at(at))) {
+                base = current.at(at).data();
+            } else {
+                for (const QSharedPointer<ImageLayer> &old : current) {
+                    if (fits(old)) {
+                        base = old.data();
+                        break;
+                    }
+                }
+            }
+            kept = snapshot(layer, base);
+        }
+        state.append(kept);
         groupsOf.emplace_back();
         groupIndices(layer, groupsOf.back(), alive);
     }
@@ -78,6 +149,7 @@ void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
 
 bool ActionHistory::historyAction(bool back, QList<QPointer<ImageLayer>> &out)
 {
+    releasePictures();
     m_index += back ? -1 : 1;
     if (m_index < 0 || m_index >= m_states.size()) {
         m_index = qBound(0, m_index, qMax(0, m_states.size() - 1));

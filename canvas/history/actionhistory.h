@@ -37,11 +37,16 @@ public:
     static void groupIndices(QPointer<ImageLayer> layer, std::vector<std::vector<int>> &out,
                              const QList<QPointer<ImageLayer>> &list);
 
+    // Bytes of picture data the states hold, each shared tile once.
+    qint64 pictureBytes() const;
+
 signals:
     void historyChanged();
 
 private:
-    QSharedPointer<ImageLayer> snapshot(const ImageLayer *layer) const;
+    QSharedPointer<ImageLayer> snapshot(const ImageLayer *layer, const ImageLayer *base) const;
+    // Snapshot pictures made for a restore go back to their tiles.
+    void releasePictures();
 
     QList<QList<QSharedPointer<ImageLayer>>> m_states;
     int m_index = 0;

@@ -1,6 +1,7 @@
 #include "canvas/layers/imagelayer.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
+#include "canvas/layers/tiledpicture.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -57,6 +58,7 @@ ImageLayer::~ImageLayer() = default;
 void ImageLayer::setImage(const QImage &image)
 {
     m_pending = Pending::None;
+    m_tiles.reset();
     m_image = toLayerFormat(image);
 }
 
@@ -96,9 +98,29 @@ void ImageLayer::materialize() const
         // The bytes stay what a save writes until the picture changes.
         m_encodedKey = m_image.cacheKey();
         break;
+    case Pending::Tiled:
+        m_image = m_tiles ? m_tiles->toImage(m_tileArea) : QImage();
+        m_tilesKey = m_image.cacheKey();
+        break;
     case Pending::None:
         break;
     }
+}
+
+void ImageLayer::setTiledPicture(const std::shared_ptr<const TiledPicture> &tiles, const QRect &area)
+{
+    m_image = QImage();
+    m_turned = Turned();
+    m_tiles = tiles;
+    m_tileArea = area;
+    m_pendingSize = area.size();
+    m_pending = Pending::Tiled;
+}
+
+void ImageLayer::releaseTiles()
+{
+    if (m_tiles && m_pending == Pending::None && m_tilesKey != 0 && m_tilesKey == m_image.cacheKey())
+        setTiledPicture(m_tiles, m_tileArea);
 }
 
 QImage ImageLayer::decodePicture(const QByteArray &bytes)

@@ -10,6 +10,10 @@
 #include <QRectF>
 #include <QUuid>
 
+#include <memory>
+
+class TiledPicture;
+
 class ImageLayer : public QObject
 {
     Q_OBJECT
@@ -70,6 +74,13 @@ public:
     qint64 pictureKey() const { return m_pending == Pending::None ? m_image.cacheKey() : 0; }
     // Pixels the picture has or will have when made.
     qint64 picturePixels() const { return qint64(imageSize().width()) * imageSize().height(); }
+
+    // A picture kept as shared tiles (undo states): area of tiles is the
+    // picture, made when first needed and let go of again by releaseTiles.
+    void setTiledPicture(const std::shared_ptr<const TiledPicture> &tiles, const QRect &area);
+    const std::shared_ptr<const TiledPicture> &tiledPicture() const { return m_tiles; }
+    // Drops the picture made from the tiles while it is unchanged.
+    void releaseTiles();
 
     // The picture of encoded bytes in the layers' format; null on damage.
     static QImage decodePicture(const QByteArray &bytes);
@@ -137,7 +148,7 @@ protected:
     bool isRenderPending() const { return m_pending == Pending::Render; }
 
 private:
-    enum class Pending { None, Transparent, Render, Encoded };
+    enum class Pending { None, Transparent, Render, Encoded, Tiled };
     void materialize() const;
 
     void drawPicture(QPainter *painter) const;
@@ -150,6 +161,9 @@ private:
     QByteArray m_encoded;
     // Cache key of the picture m_encoded shows; 0 while held.
     mutable qint64 m_encodedKey = 0;
+    std::shared_ptr<const TiledPicture> m_tiles;
+    QRect m_tileArea;
+    mutable qint64 m_tilesKey = 0;
     double m_angle = 0.0;
     bool m_finished = false;
     QList<QList<QPointer<ImageLayer>>> m_groups;
