@@ -93,18 +93,24 @@ void PaintCanvas::paintLayers(QPainter *painter, const LayerList &layers) const
         ? static_cast<QImage *>(painter->device())
         : nullptr;
     const int bandCount = std::min(QThread::idealThreadCount(), 8);
-    if (!target || target->depth() != 32 || target->height() < 256 || bandCount < 2
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || shown.size() < 2) {
+    const bool clipped = painter->hasClipping();
+    // Only the rows a repaint touches are split; a small area is not worth
+    // the threads (starting them costs more than painting it).
+    QRect area = target ? target->rect() : QRect();
+    if (target && clipped)
+        area &= world.mapRect(painter->clipBoundingRect()).toAlignedRect();
+    if (!target || target->depth() != 32 || area.height() < 256 || qint64(area.width()) * area.height() < minBandedArea
+        || bandCount < 2 || painter->compositionMode() != QPainter::CompositionMode_SourceOver || shown.size() < 2) {
         for (const QPointer<ImageLayer> &layer : qAsConst(shown))
             layer->draw(painter);
         return;
     }
 
-    const bool clipped = painter->hasClipping();
     const QRegion clip = clipped ? painter->clipRegion() : QRegion();
     const QPainter::RenderHints hints = painter->renderHints();
     const qreal opacity = painter->opacity();
-    const int rows = target->height();
+    const int firstRow = area.top();
+    const int rows = area.height();
     const int bytesPerLine = target->bytesPerLine();
     // The painter has the picture detached already; constBits() keeps it so.
     uchar *bits = const_cast<uchar *>(target->constBits());
@@ -112,8 +118,8 @@ void PaintCanvas::paintLayers(QPainter *painter, const LayerList &layers) const
     for (int i = 0; i < bandCount; ++i)
         bands.append(i);
     QtConcurrent::blockingMap(bands, [&](int band) {
-        const int top = rows * band / bandCount;
-        const int bottom = rows * (band + 1) / bandCount;
+        const int top = firstRow + rows * band / bandCount;
+        const int bottom = firstRow + rows * (band + 1) / bandCount;
         QImage rowsImage(bits + qsizetype(top) * bytesPerLine, target->width(), bottom - top, bytesPerLine,
                          target->format());
         QPainter bandPainter(&rowsImage);

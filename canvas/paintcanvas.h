@@ -200,6 +200,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Pixels a repaint must cover before it is painted in bands on several threads.
+    static constexpr qint64 minBandedArea = qint64(512) * 512;
     void paintLayers(QPainter *painter, const LayerList &layers) const;
     // Reads a background picture; true when it could be read.
     bool readBackground(const QUrl &url);

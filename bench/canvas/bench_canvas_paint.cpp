@@ -9,6 +9,12 @@
 //   drawing  - 20 transparent drawing layers, each with some strokes
 //   turned   - half-transparent pictures and drawings, every other layer
 //              turned by 15 degrees: nothing is hidden, half is resampled
+//
+// Then a repaint of a small area (96 x 96, as a stroke's dirty rectangle)
+// and of the whole item on the drawing slide, through the canvas's paint
+// beside the same layers drawn plainly, one after another on one thread
+// (the reference), interleaved, medians. Goal: the small repaint costs no
+// more than the plain one (within 0.05 ms), the full one no more than it.
 
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
@@ -75,6 +81,35 @@ double medianFrameMs(PaintCanvas &canvas, int frames)
     return times[times.size() / 2];
 }
 
+// One repaint of area: the canvas's own paint, or (plain) every layer drawn in turn.
+double repaintMs(PaintCanvas &canvas, const LayerList &layers, QImage &target, const QRect &area, bool plain)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPainter painter(&target);
+    painter.setRenderHints(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(area);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(area, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (plain) {
+        for (const QPointer<ImageLayer> &layer : layers) {
+            layer->prepareDraw(painter.renderHints(), target.rect());
+            layer->draw(&painter);
+        }
+    } else {
+        canvas.paint(&painter);
+    }
+    painter.end();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,6 +148,41 @@ int main(int argc, char **argv)
         const double ms = medianFrameMs(canvas, frames);
         fits = fits && ms <= 16.7;
         std::printf("  %-8s %7.2f ms  %s\n", slide.name, ms, ms <= 16.7 ? "fits 60 Hz" : "over 16.7 ms");
+        canvas.clearSlide(false);
+    }
+
+    {
+        PaintCanvas canvas;
+        canvas.setSize(QSizeF(canvasSize));
+        canvas.componentComplete();
+        LayerList layers;
+        for (int i = 0; i < 20; ++i)
+            layers.append(new ImageLayer(drawing(i)));
+        canvas.loadSlide(layers, QUrl(), 1);
+        QImage target(canvasSize, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::transparent);
+        struct Area {
+            const char *name;
+            QRect rect;
+        };
+        const Area areas[] = {{"small 96x96", QRect(900, 500, 96, 96)}, {"full", QRect(QPoint(0, 0), canvasSize)}};
+        std::printf("repaint, drawing slide, median of %d (canvas paint / plain, interleaved)\n", frames);
+        for (const Area &area : areas) {
+            std::vector<double> measured, reference;
+            for (int i = 0; i < frames + 3; ++i) {
+                const double a = repaintMs(canvas, layers, target, area.rect, false);
+                const double b = repaintMs(canvas, layers, target, area.rect, true);
+                if (i >= 3) {
+                    measured.push_back(a);
+                    reference.push_back(b);
+                }
+            }
+            const double m = median(measured);
+            const double r = median(reference);
+            const bool met = m <= r + 0.05;
+            fits = fits && met;
+            std::printf("  %-12s %8.3f ms  plain %8.3f ms  %s\n", area.name, m, r, met ? "goal met" : "slower than plain");
+        }
         canvas.clearSlide(false);
     }
     return fits ? 0 : 1;
