@@ -68,6 +68,7 @@ public:
     QString selectedShape() const { return m_figures.selectedShape(); }
     bool isHistoryBack() const { return m_history.canUndo(); }
     bool isHistoryForward() const { return m_history.canRedo(); }
+    const ActionHistory &history() const { return m_history; }
     QUrl galleryDir() const { return m_galleryDir; }
     int touchNum() const { return m_strokes.touchNum(); }
     const StrokeInput &strokeInput() const { return m_strokes; }

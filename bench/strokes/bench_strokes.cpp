@@ -4,8 +4,7 @@
 // for the pen and the heaviest brush the palette offers, beside bare
 // libmypaint stepping the same points into its own fixed tiled surface.
 // Press and release (stroke picture made; commit into the layer with its undo
-// state) are given apart. Then the memory that 20 undo states hold after 25
-// strokes into one drawing layer.
+// state) are given apart. First the memory that the 20 undo states hold.
 //
 //   bench_strokes [--points N] [--interval MS] [--size 1..100] [--rounds N] [--brush TYPE]
 //
@@ -139,82 +138,97 @@ long residentKiB()
 }
 
 // Bytes of the pictures held by every state, each snapshot counted once.
-double historyMiB(ActionHistory &history, int *states)
+// The bounding rectangle of the pixels that differ between two pictures.
+QRect changedRect(const QImage &a, const QImage &b)
 {
-    QSet<const ImageLayer *> seen;
-    double bytes = 0;
-    *states = 0;
-    LayerList state;
-    // From the newest state back to the oldest.
-    if (history.historyAction(true, state)) {
-        state.clear();
-        history.historyAction(false, state);
-    }
-    do {
-        ++*states;
-        for (const QPointer<ImageLayer> &layer : qAsConst(state)) {
-            if (layer && !seen.contains(layer)) {
-                seen.insert(layer);
-                bytes += layer->image().sizeInBytes();
+    if (a.size() != b.size())
+        return b.rect();
+    QRect r;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *la = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *lb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < a.width(); ++x) {
+            if (la[x] != lb[x]) {
+                if (first < 0)
+                    first = x;
+                last = x;
             }
         }
-        state.clear();
-    } while (history.historyAction(true, state));
+        if (first >= 0)
+            r |= QRect(first, y, last - first + 1, 1);
+    }
+    return r;
+}
+
+double mib(double bytes)
+{
     return bytes / (1024.0 * 1024.0);
 }
 
-// Memory of the undo states: 25 pen strokes into one drawing layer, in a
-// corner of the board and across the whole board. Measured first, before the
-// timing rounds have left freed memory about for the allocator to reuse.
+// Memory of the undo states, as the canvas's own history holds them (each
+// shared tile once; a picture still shared with the live layer costs it
+// nothing). Pen strokes into one drawing layer: 25 in a corner, 25 across the
+// board, and 40 long thin strokes across the board, the last beside the
+// strokes' own bounding rectangles (goal: a state costs at most 2x its
+// stroke's rectangle). Measured first, before the timing rounds have left
+// freed memory about for the allocator to reuse.
 void undoMemory(BenchCanvas &canvas, double size)
 {
-    std::printf("undo states after 25 strokes into one layer (pen, size %g)\n", size);
-    std::printf("%-22s %8s %12s %14s %16s\n", "strokes", "states", "held (MiB)", "RSS grew (MiB)",
-                "whole-canvas (MiB)");
+    std::printf("undo states of strokes into one layer (pen)\n");
+    std::printf("%-28s %7s %7s %12s %16s %18s %16s\n", "strokes", "size", "states", "held (MiB)", "per state (KiB)",
+                "stroke rect (KiB)", "RSS grew (MiB)");
     const Brush &pen = brushes[0];
     canvas.setBrushFromFile(QString::fromLatin1(pen.file), pen.minSize, pen.maxSize);
-    canvas.setBrushSize(size);
     struct Layout
     {
         const char *name;
         QRectF area;
+        int strokes;
+        double size;
+        bool thin;
     };
-    const Layout layouts[] = {{"in a 500x300 corner", QRectF(60, 60, 500, 300)},
-                              {"across the board", QRectF(60, 60, 1800, 960)}};
-    auto strokes = [&](const Layout &layout, ActionHistory *counted) {
-        canvas.clearSlide(false);
-        canvas.loadSlide(LayerList(), QUrl(), 1);
-        if (counted)
-            counted->addState(canvas.layers());
-        for (int s = 0; s < 25; ++s) {
-            const double dy = layout.area.height() * s / 25.0;
-            const QRectF row(layout.area.left(), layout.area.top() + dy, layout.area.width(), layout.area.height() / 25);
-            CanvasTimes ignored;
-            canvasStroke(canvas, wavyStroke(60, row), 0, ignored);
-            if (counted)
-                counted->addState(canvas.layers());
-        }
-    };
+    const Layout layouts[] = {{"25 in a 500x300 corner", QRectF(60, 60, 500, 300), 25, size, false},
+                              {"25 across the board", QRectF(60, 60, 1800, 960), 25, size, false},
+                              {"40 thin across the board", QRectF(40, 60, 1840, 960), 40, 50, true}};
     for (const Layout &layout : layouts) {
-        // The canvas alone, for the process's growth; then a history of its
-        // own beside it, fed the same live layers, to count what it holds.
+        canvas.setBrushSize(layout.size);
         canvas.clearSlide(false);
         canvas.loadSlide(LayerList(), QUrl(), 1);
         const long before = residentKiB();
-        strokes(layout, nullptr);
+        std::vector<double> perState, rects;
+        double last = 0;
+        for (int s = 0; s < layout.strokes; ++s) {
+            const double dy = layout.area.height() * s / layout.strokes;
+            const QRectF row(layout.area.left(), layout.area.top() + dy, layout.area.width(),
+                             layout.thin ? 4 : layout.area.height() / layout.strokes);
+            const QImage old = canvas.layers().isEmpty() ? QImage() : canvas.layers().last()->image().copy();
+            CanvasTimes ignored;
+            canvasStroke(canvas, layout.thin ? QVector<QPointF>{row.topLeft(), row.center(), row.bottomRight()}
+                                             : wavyStroke(60, row),
+                         0, ignored);
+            const QImage now = canvas.layers().last()->image();
+            if (!old.isNull())
+                rects.push_back(changedRect(old, now).width() * double(changedRect(old, now).height()) * 4);
+            const double held = double(canvas.history().pictureBytes());
+            // The growth of one state, before the oldest states start to go.
+            if (s >= 2 && s < ActionHistory::MaxStates - 1)
+                perState.push_back(held - last);
+            last = held;
+        }
         const long after = residentKiB();
-        ActionHistory counted;
-        counted.setCanvasSize(canvasSize);
-        strokes(layout, &counted);
-        int states = 0;
-        const double held = historyMiB(counted, &states);
-        const double whole = states * canvasSize.width() * canvasSize.height() * 4.0 / (1024.0 * 1024.0);
-        std::printf("%-22s %8d %12.1f %14.1f %16.1f\n", layout.name, states, held,
-                    before >= 0 && after >= 0 ? (after - before) / 1024.0 : -1.0, whole);
+        std::sort(perState.begin(), perState.end());
+        std::sort(rects.begin(), rects.end());
+        const double state = perState.empty() ? 0 : perState[perState.size() / 2];
+        const double rect = rects.empty() ? 0 : rects[rects.size() / 2];
+        std::printf("%-28s %7g %7d %12.1f %16.1f %18.1f %16.1f  %s\n", layout.name, layout.size,
+                    ActionHistory::MaxStates, mib(last), state / 1024, rect / 1024,
+                    before >= 0 && after >= 0 ? (after - before) / 1024.0 : -1.0,
+                    !layout.thin ? "" : (state <= 2 * rect ? "goal met (<= 2x rect)" : "OVER 2x rect"));
     }
-    std::printf("(held: pictures of the 20 states, each snapshot once; RSS grew: the process while the canvas drew "
-                "them, with the live layer, the stroke picture and the brush tiles; whole-canvas: the same states if every snapshot of the open layer were "
-                "as large as the canvas)\n\n");
+    std::printf("(held: picture data of the 20 states after the last stroke; per state: median growth of one "
+                "state; stroke rect: median bounding rectangle of the pixels one stroke changed, 4 bytes a pixel)\n\n");
+    canvas.setBrushSize(size);
     canvas.clearSlide(false);
     canvas.loadSlide(LayerList(), QUrl(), 1);
 }

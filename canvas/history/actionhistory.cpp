@@ -14,29 +14,26 @@ ActionHistory::ActionHistory(QObject *parent)
 // A copy that keeps the layer's picture, geometry, mirror flag, lock, kind
 // data and identity. The picture is shared with the live layer until either
 // side changes it.
-QSharedPointer<ImageLayer> ActionHistory::snapshot(const ImageLayer *layer, const ImageLayer *base) const
+QSharedPointer<ImageLayer> ActionHistory::snapshot(const ImageLayer *layer) const
 {
     QSharedPointer<ImageLayer> copy(copyLayer(layer, m_canvasSize));
-    QRect area(QPoint(0, 0), layer->imageSize());
+    const QImage &picture = layer->image();
+    QRect area(QPoint(0, 0), picture.size());
     if (layer->isFinished()) {
         copy->finishDrawing(false);
     } else if (copy->type() == ImageLayer::ImageLayerGeneral && !copy->isMirrored() && copy->angle() == 0
                && copy->rect() == QRectF(QPointF(0, 0), QSizeF(copy->imageSize()))) {
         // An open drawing layer comes back from undo cropped to what was
-        // drawn; cropping it here already keeps the state to that area
-        // instead of the whole canvas.
-        copy->finishDrawing(true);
+        // drawn; the state keeps that area of the picture only.
+        copy->rect() = ImageLayer::contentRect(picture);
+        copy->finishDrawing(false);
         area = copy->rect().toRect();
     }
     copy->setUuid(layer->uuid());
-    // The state keeps the picture as tiles, sharing those the change did not
-    // touch with the snapshot it follows; cut from the uncropped picture, so
-    // that the tiles of one open layer line up from state to state.
-    const QImage &picture = layer->image();
-    if (TiledPicture::canHold(picture) && !area.isEmpty()) {
-        const TiledPicture *previous = base && base->tiledPicture() ? base->tiledPicture().get() : nullptr;
-        copy->setTiledPicture(std::make_shared<const TiledPicture>(picture, previous), area);
-    }
+    // The picture stays shared with the live layer until that one changes;
+    // then compact() cuts it into tiles.
+    if (TiledPicture::canHold(picture) && !area.isEmpty())
+        copy->setSourcePicture(picture, area);
     return copy;
 }
 
@@ -46,6 +43,45 @@ void ActionHistory::releasePictures()
         for (const QSharedPointer<ImageLayer> &layer : state)
             layer->releaseTiles();
     }
+}
+
+namespace {
+
+QSize fullSize(const ImageLayer *snapshot)
+{
+    if (snapshot->tiledPicture())
+        return snapshot->tiledPicture()->size();
+    return snapshot->sourcePicture().size();
+}
+
+} // namespace
+
+void ActionHistory::compact()
+{
+    // Oldest first, so that a snapshot's base is in tiles before it is cut.
+    QHash<const ImageLayer *, QWeakPointer<ImageLayer>> bases;
+    for (const QList<QSharedPointer<ImageLayer>> &state : qAsConst(m_states)) {
+        for (const QSharedPointer<ImageLayer> &layer : state) {
+            const auto base = m_bases.constFind(layer.data());
+            if (base != m_bases.constEnd())
+                bases.insert(layer.data(), base.value());
+            if (layer->sourcePicture().isNull())
+                continue;
+            // A picture made for a restore goes first; one still shared with
+            // a live layer (or a restored copy) costs nothing and stays.
+            layer->releaseTiles();
+            if (!layer->sourcePicture().isDetached())
+                continue;
+            const QSharedPointer<ImageLayer> from = bases.value(layer.data()).toStrongRef();
+            const QSize size = layer->sourcePicture().size();
+            const TiledPicture *tiles =
+                from && from->tiledPicture() && from->tiledPicture()->size() == size ? from->tiledPicture().get() : nullptr;
+            const QRect area = layer->sourceArea();
+            auto cut = std::make_shared<const TiledPicture>(layer->sourcePicture(), tiles);
+            layer->setTiledPicture(cut, area);
+        }
+    }
+    m_bases = bases;
 }
 
 qint64 ActionHistory::pictureBytes() const
@@ -59,12 +95,19 @@ qint64 ActionHistory::pictureBytes() const
                 continue;
             layers.insert(layer.data());
             if (layer->tiledPicture()) {
-                layer->tiledPicture()->forEachTile([&](const QByteArray &tile) {
-                    if (!seen.contains(tile.constData())) {
-                        seen.insert(tile.constData());
-                        bytes += tile.size();
+                layer->tiledPicture()->forEachPart([&](const void *part, qint64 size) {
+                    if (!seen.contains(static_cast<const char *>(part))) {
+                        seen.insert(static_cast<const char *>(part));
+                        bytes += size;
                     }
                 });
+            } else if (!layer->sourcePicture().isNull()) {
+                // A picture still shared with a live layer costs the history nothing.
+                const QImage &picture = layer->sourcePicture();
+                if (picture.isDetached() && !seen.contains(reinterpret_cast<const char *>(picture.constBits()))) {
+                    seen.insert(reinterpret_cast<const char *>(picture.constBits()));
+                    bytes += picture.sizeInBytes();
+                }
             } else if (!layer->isHeldEncoded()) {
                 const QImage &picture = layer->image();
                 if (!seen.contains(reinterpret_cast<const char *>(picture.constBits()))) {
@@ -96,24 +139,26 @@ void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
             }
         }
         if (!kept) {
-            // The snapshot a changed layer most likely follows: the one at
-            // its place, else any of the same picture size.
+            kept = snapshot(layer);
+            // The snapshot a changed layer most likely follows, whose tiles
+            // it shares once it is cut: the one at its place, else any of
+            // the same picture size.
             const int at = state.size();
-            const ImageLayer *base = nullptr;
-            const auto fits = [&layer](const QSharedPointer<ImageLayer> &old) {
-                return old->tiledPicture() && old->tiledPicture()->size() == layer->imageSize();
-            };
+            const QSize size = fullSize(kept.data());
+            const auto fits = [&size](const QSharedPointer<ImageLayer> &old) { return fullSize(old.data()) == size; };
+            QSharedPointer<ImageLayer> base;
             if (at < current.size() && fits(current.at(at))) {
-                base = current.at(at).data();
+                base = current.at(at);
             } else {
                 for (const QSharedPointer<ImageLayer> &old : current) {
                     if (fits(old)) {
-                        base = old.data();
+                        base = old;
                         break;
                     }
                 }
             }
-            kept = snapshot(layer, base);
+            if (base && !size.isEmpty())
+                m_bases.insert(kept.data(), base);
         }
         state.append(kept);
         groupsOf.emplace_back();
@@ -144,6 +189,7 @@ void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
     while (m_states.size() > MaxStates)
         m_states.removeFirst();
     m_index = m_states.size() - 1;
+    compact();
     emit historyChanged();
 }
 
@@ -164,6 +210,7 @@ bool ActionHistory::historyAction(bool back, QList<QPointer<ImageLayer>> &out)
 void ActionHistory::clear()
 {
     m_states.clear();
+    m_bases.clear();
     m_index = 0;
     emit historyChanged();
 }

@@ -3,6 +3,7 @@
 
 #include "canvas/layers/imagelayer.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -44,11 +45,16 @@ signals:
     void historyChanged();
 
 private:
-    QSharedPointer<ImageLayer> snapshot(const ImageLayer *layer, const ImageLayer *base) const;
+    QSharedPointer<ImageLayer> snapshot(const ImageLayer *layer) const;
+    // Cuts every snapshot picture no live layer shares any more into tiles,
+    // sharing those of the snapshot it follows.
+    void compact();
     // Snapshot pictures made for a restore go back to their tiles.
     void releasePictures();
 
     QList<QList<QSharedPointer<ImageLayer>>> m_states;
+    // The snapshot each newer one follows, for sharing tiles.
+    QHash<const ImageLayer *, QWeakPointer<ImageLayer>> m_bases;
     int m_index = 0;
     QSize m_canvasSize = QSize(1920, 1080);
 };

@@ -59,6 +59,7 @@ void ImageLayer::setImage(const QImage &image)
 {
     m_pending = Pending::None;
     m_tiles.reset();
+    m_source = QImage();
     m_image = toLayerFormat(image);
 }
 
@@ -102,6 +103,10 @@ void ImageLayer::materialize() const
         m_image = m_tiles ? m_tiles->toImage(m_tileArea) : QImage();
         m_tilesKey = m_image.cacheKey();
         break;
+    case Pending::Source:
+        m_image = m_tileArea == m_source.rect() ? m_source : m_source.copy(m_tileArea);
+        m_tilesKey = m_image.cacheKey();
+        break;
     case Pending::None:
         break;
     }
@@ -111,16 +116,32 @@ void ImageLayer::setTiledPicture(const std::shared_ptr<const TiledPicture> &tile
 {
     m_image = QImage();
     m_turned = Turned();
+    m_source = QImage();
     m_tiles = tiles;
     m_tileArea = area;
     m_pendingSize = area.size();
     m_pending = Pending::Tiled;
 }
 
+void ImageLayer::setSourcePicture(const QImage &source, const QRect &area)
+{
+    m_image = QImage();
+    m_turned = Turned();
+    m_tiles.reset();
+    m_source = source;
+    m_tileArea = area;
+    m_pendingSize = area.size();
+    m_pending = Pending::Source;
+}
+
 void ImageLayer::releaseTiles()
 {
-    if (m_tiles && m_pending == Pending::None && m_tilesKey != 0 && m_tilesKey == m_image.cacheKey())
+    if (m_pending != Pending::None || m_tilesKey == 0 || m_tilesKey != m_image.cacheKey())
+        return;
+    if (m_tiles)
         setTiledPicture(m_tiles, m_tileArea);
+    else if (!m_source.isNull())
+        setSourcePicture(m_source, m_tileArea);
 }
 
 QImage ImageLayer::decodePicture(const QByteArray &bytes)
@@ -252,15 +273,21 @@ QRect ImageLayer::opaqueBounds(const QImage &image)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QRectF ImageLayer::contentRect(const QImage &image)
+{
+    const QRect r = opaqueBounds(image);
+    QRectF rect = r.isEmpty() ? QRectF(0, 0, 0, 0) : QRectF(r);
+    if (rect.width() < 100 || rect.height() < 100) {
+        const qreal m = qRound((100 - std::min(rect.width(), rect.height())) * 0.5);
+        rect = rect.marginsAdded(QMarginsF(m, m, m, m));
+    }
+    return rect;
+}
+
 void ImageLayer::cropToContent()
 {
     materialize();
-    const QRect r = opaqueBounds(m_image);
-    m_rect = r.isEmpty() ? QRectF(0, 0, 0, 0) : QRectF(r);
-    if (m_rect.width() < 100 || m_rect.height() < 100) {
-        const qreal m = qRound((100 - std::min(m_rect.width(), m_rect.height())) * 0.5);
-        m_rect = m_rect.marginsAdded(QMarginsF(m, m, m, m));
-    }
+    m_rect = contentRect(m_image);
     m_image = m_image.copy(m_rect.toRect());
     renewId();
 }

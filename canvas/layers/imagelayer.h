@@ -75,11 +75,15 @@ public:
     // Pixels the picture has or will have when made.
     qint64 picturePixels() const { return qint64(imageSize().width()) * imageSize().height(); }
 
-    // A picture kept as shared tiles (undo states): area of tiles is the
-    // picture, made when first needed and let go of again by releaseTiles.
+    // Undo states: the picture is the part area of source (shared with the
+    // live layer until that one changes), or of shared tiles; made when first
+    // needed and let go of again by releaseTiles.
+    void setSourcePicture(const QImage &source, const QRect &area);
     void setTiledPicture(const std::shared_ptr<const TiledPicture> &tiles, const QRect &area);
+    const QImage &sourcePicture() const { return m_source; }
+    const QRect &sourceArea() const { return m_tileArea; }
     const std::shared_ptr<const TiledPicture> &tiledPicture() const { return m_tiles; }
-    // Drops the picture made from the tiles while it is unchanged.
+    // Drops the picture made from the source or the tiles while it is unchanged.
     void releaseTiles();
 
     // The picture of encoded bytes in the layers' format; null on damage.
@@ -127,6 +131,8 @@ public:
     // Whether draw() paints every pixel of area opaquely.
     bool coversOpaquely(const QRectF &area) const;
 
+    // The rectangle cropToContent() gives a layer of this picture placed at (0, 0).
+    static QRectF contentRect(const QImage &image);
     // Bounding rectangle of the pixels whose alpha is above 0; empty when none.
     static QRect opaqueBounds(const QImage &image);
     // The pixel format every layer picture is kept in.
@@ -148,7 +154,7 @@ protected:
     bool isRenderPending() const { return m_pending == Pending::Render; }
 
 private:
-    enum class Pending { None, Transparent, Render, Encoded, Tiled };
+    enum class Pending { None, Transparent, Render, Encoded, Tiled, Source };
     void materialize() const;
 
     void drawPicture(QPainter *painter) const;
@@ -162,6 +168,7 @@ private:
     // Cache key of the picture m_encoded shows; 0 while held.
     mutable qint64 m_encodedKey = 0;
     std::shared_ptr<const TiledPicture> m_tiles;
+    QImage m_source;
     QRect m_tileArea;
     mutable qint64 m_tilesKey = 0;
     double m_angle = 0.0;

@@ -12,6 +12,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <limits>
 #include <memory>
 
@@ -107,6 +109,8 @@ private slots:
     void damaged_data();
     void damaged();
     void cutAnywhere();
+    void hugeBoxesCostNothingUntilDrawn();
+    void encodedBytesFollowThePicture();
 };
 
 void TestLayerRecord::generalLayout()
@@ -371,6 +375,15 @@ void TestLayerRecord::damaged_data()
     QTest::newRow("figure") << figure(QRect(0, 0, 50, 50), 1, 2) << true;
     QTest::newRow("figure box 50000 x 50000") << figure(QRect(0, 0, 50000, 50000), 1, 2) << false;
     QTest::newRow("colour of no spec") << figure(QRect(0, 0, 50, 50), 42, 2) << false;
+    QTest::newRow("colour of spec -1") << figure(QRect(0, 0, 50, 50), -1, 2) << false;
+    QTest::newRow("colour of spec 6") << figure(QRect(0, 0, 50, 50), 6, 2) << false;
+    QTest::newRow("colour in HSV") << figure(QRect(0, 0, 50, 50), 2, 2) << true;
+    QTest::newRow("colour of extended RGB") << figure(QRect(0, 0, 50, 50), 5, 2) << true;
+    // Coordinates whose width does not fit an int.
+    QTest::newRow("figure box wider than an int") << figure(QRect(QPoint(-2147483000, 0), QPoint(2147483000, 50)), 1, 2)
+                                                  << false;
+    QTest::newRow("figure box of negative width") << figure(QRect(QPoint(50, 0), QPoint(10, 50)), 1, 2) << true;
+    QTest::newRow("figure box far off the canvas") << figure(QRect(2000000000, 0, 50, 50), 1, 2) << false;
     QTest::newRow("point count beyond data") << figure(QRect(0, 0, 50, 50), 1, 0xffffffff) << false;
     QTest::newRow("rectangle") << general(QRectF(-20, 5, 800, 600), 725) << true;
     QTest::newRow("not a number in the rectangle") << general(QRectF(nan, 0, 10, 10), 0) << false;
@@ -411,6 +424,68 @@ void TestLayerRecord::cutAnywhere()
                                      .arg(layer->type()).arg(n).arg(bytes.size())));
         }
     }
+}
+
+// Figure and text records with a box at the size limit and a small stored
+// picture: the box alone must not make a picture of its size.
+void TestLayerRecord::hugeBoxesCostNothingUntilDrawn()
+{
+    const QByteArray picture = layerrecord::encodePicture(sample(8, 8), 19);
+    QVector<QByteArray> records;
+    for (int i = 0; i < 10; ++i) {
+        QByteArray figure;
+        QDataStream f(&figure, QIODevice::WriteOnly);
+        f << qint32(2) << QString("rect1") << QColor(Qt::red) << false << QRect(0, 0, 16384, 8192) << false
+          << QPolygonF() << qint32(1) << QRectF(0, 0, 16384, 8192) << 0.0;
+        records << figure + picture;
+        QByteArray text;
+        QDataStream t(&text, QIODevice::WriteOnly);
+        t << qint32(3) << QString("<p>x</p>") << QSize(16384, 8192) << QRectF(0, 0, 16384, 8192) << 0.0;
+        records << text + picture;
+    }
+    rusage before {};
+    QCOMPARE(getrusage(RUSAGE_SELF, &before), 0);
+    std::vector<std::unique_ptr<ImageLayer>> layers;
+    for (const QByteArray &record : qAsConst(records)) {
+        layers.push_back(readBack(record));
+        QVERIFY(layers.back());
+        QCOMPARE(layers.back()->imageSize(), QSize(8, 8));
+    }
+    rusage after {};
+    QCOMPARE(getrusage(RUSAGE_SELF, &after), 0);
+    // One picture of the box would be 512 MB.
+    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 200 * 1024, qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
+    QVERIFY(samePixels(layers.front()->image(), sample(8, 8)));
+}
+
+// A layer read from a record writes the record's own picture bytes again
+// until its picture changes, also bytes Qt's encoder would not produce.
+void TestLayerRecord::encodedBytesFollowThePicture()
+{
+    QImage deep(12, 10, QImage::Format_Grayscale16);
+    for (int y = 0; y < deep.height(); ++y) {
+        for (int x = 0; x < deep.width(); ++x)
+            reinterpret_cast<quint16 *>(deep.scanLine(y))[x] = quint16(x * 5000 + y * 7);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(deep.save(&buffer, "png"));
+    const QByteArray record = generalRecordWithPicture(be32(1) + png);
+    std::unique_ptr<ImageLayer> layer = readBack(record);
+    QVERIFY(layer);
+    QVERIFY(layer->hasEncodedPicture());
+    QCOMPARE(recordOf(layer.get()), record);
+    QVERIFY(layer->holdEncoded());
+    QCOMPARE(recordOf(layer.get()), record);
+    QCOMPARE(layer->imageSize(), QSize(12, 10));
+    // Drawn again from the bytes when needed; a change writes the new picture.
+    layer->image().setPixel(0, 0, qRgba(255, 0, 0, 255));
+    QVERIFY(!layer->hasEncodedPicture());
+    QVERIFY(!layer->holdEncoded());
+    const QByteArray changed = recordOf(layer.get());
+    QVERIFY(changed != record);
+    QCOMPARE(changed, generalRecordWithPicture(layerrecord::encodePicture(layer->image(), 19)));
 }
 
 QTEST_MAIN(TestLayerRecord)
