@@ -4,6 +4,7 @@
 
 #include "canvas/history/actionhistory.h"
 #include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/layercopy.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
 
@@ -70,6 +71,9 @@ private slots:
     void openDrawingLayerIsKeptCropped();
     void snapshotIsNotTouchedByLaterChanges();
     void signals_();
+    void sharedPicturesStayWithTheirState_data();
+    void sharedPicturesStayWithTheirState();
+    void stateCostsWhatItsChangeCovered();
 
 private:
     LayerList m_live;
@@ -434,6 +438,147 @@ void TestActionHistory::signals_()
     QCOMPARE(changed.count(), 2);
     QVERIFY(history.historyAction(false, out));
     QCOMPARE(changed.count(), 3);
+}
+
+// Edits, undos and redos as the canvas makes them (a restore replaces the
+// live layers by copies of the snapshots); every state must show the
+// pictures it was given, however the states share their parts.
+void TestActionHistory::sharedPicturesStayWithTheirState_data()
+{
+    QTest::addColumn<QString>("steps"); // e: edit, u: undo, r: redo
+    QTest::addColumn<bool>("open");     // the edits go into an open drawing layer
+    QTest::newRow("edit, undo, edit again") << "eeue" << false;
+    QTest::newRow("undo twice, edit") << "eeeuue" << false;
+    QTest::newRow("undo, redo, edit") << "eeure" << false;
+    QTest::newRow("undo to the first, edit twice") << "eeuuee" << false;
+    QTest::newRow("no undo before the first") << "euuuurr" << false;
+    QTest::newRow("past the limit") << QString(25, 'e') + "uuue" + QString(3, 'u') + "rr" << false;
+    QTest::newRow("open layer: edit, undo, edit again") << "eeueee" << true;
+    QTest::newRow("open layer past the limit") << QString(24, 'e') + "uuee" << true;
+}
+
+void TestActionHistory::sharedPicturesStayWithTheirState()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, open);
+    const QSize canvas(300, 200);
+    ActionHistory history;
+    history.setCanvasSize(canvas);
+    m_live << new ImageLayer(picture(120, 90, Qt::blue));
+    if (open)
+        m_live << new ImageLayer(canvas);
+    else
+        m_live << new ImageLayer(picture(300, 200, QColor(200, 200, 0, 128)));
+
+    // What each state must show: every layer's picture, rectangle and flag.
+    struct Shown {
+        QList<QImage> pictures;
+        QList<QRectF> rects;
+    };
+    const auto shown = [](const LayerList &layers) {
+        Shown s;
+        for (const QPointer<ImageLayer> &layer : layers) {
+            ImageLayer *copy = copyLayer(layer, QSize(300, 200));
+            copy->finishDrawing(!layer->isFinished());
+            s.pictures << copy->image().copy();
+            s.rects << copy->rect();
+            delete copy;
+        }
+        return s;
+    };
+    // A fresh history starts with the empty slide.
+    QVector<Shown> expected{Shown(), shown(m_live)};
+    int index = 1;
+    history.addState(m_live);
+    const auto check = [&](const LayerList &state, int at) {
+        const Shown s = shown(state);
+        QCOMPARE(s.pictures.size(), expected[at].pictures.size());
+        for (int i = 0; i < s.pictures.size(); ++i) {
+            QCOMPARE(s.rects[i], expected[at].rects[i]);
+            QVERIFY2(s.pictures[i] == expected[at].pictures[i], qPrintable(QStringLiteral("state %1, layer %2").arg(at).arg(i)));
+        }
+    };
+
+    int edit = 0;
+    for (const QChar step : steps) {
+        if (step == 'e') {
+            // The top layer takes a mark; an open one stays open.
+            ImageLayer *top = m_live.last();
+            if (!top->isFinished() || !open) {
+                QPainter p(&top->image());
+                p.fillRect(QRect((edit * 37) % 250, (edit * 23) % 150, 30, 12), QColor::fromHsv(edit * 29 % 360, 255, 255));
+            } else {
+                auto *layer = new ImageLayer(canvas);
+                QPainter p(&layer->image());
+                p.fillRect(QRect((edit * 37) % 250, (edit * 23) % 150, 30, 12), Qt::red);
+                m_live << layer;
+            }
+            ++edit;
+            top->renewId();
+            history.addState(m_live);
+            expected.resize(index + 1);
+            expected << shown(m_live);
+            while (expected.size() > ActionHistory::MaxStates)
+                expected.removeFirst();
+            index = expected.size() - 1;
+            continue;
+        }
+        const bool back = step == 'u';
+        LayerList state;
+        const bool ok = history.historyAction(back, state);
+        QCOMPARE(ok, back ? index > 0 : index < expected.size() - 1);
+        if (!ok)
+            continue;
+        index += back ? -1 : 1;
+        check(state, index);
+        if (QTest::currentTestFailed())
+            return;
+        // The canvas's restore: copies of the snapshots become the live layers.
+        LayerList restored;
+        for (const QPointer<ImageLayer> &snapshot : qAsConst(state)) {
+            ImageLayer *copy = copyLayer(snapshot, canvas);
+            copy->finishDrawing(!snapshot->isFinished());
+            restored << copy;
+        }
+        qDeleteAll(m_live);
+        m_live = restored;
+    }
+
+    // Every state still holds its pictures, from the newest back to the oldest.
+    LayerList state;
+    while (history.historyAction(false, state)) {
+        ++index;
+        check(state, index);
+        state.clear();
+    }
+    state.clear();
+    while (history.historyAction(true, state)) {
+        --index;
+        check(state, index);
+        if (QTest::currentTestFailed())
+            return;
+        state.clear();
+    }
+    QCOMPARE(index, 0);
+}
+
+void TestActionHistory::stateCostsWhatItsChangeCovered()
+{
+    ActionHistory history;
+    history.setCanvasSize(QSize(512, 512));
+    m_live << new ImageLayer(picture(512, 512, Qt::white));
+    history.addState(m_live);
+    for (int i = 0; i < 15; ++i) {
+        QPainter p(&m_live.first()->image());
+        p.fillRect(QRect(30 * i, 20 * i, 20, 20), Qt::black);
+        p.end();
+        m_live.first()->renewId();
+        history.addState(m_live);
+    }
+    // The first state's whole picture, and a few tiles for each edit; without
+    // sharing the states would hold 15 pictures of 1 MB.
+    const qint64 picture = 512 * 512 * 4;
+    QVERIFY2(history.pictureBytes() < 2 * picture, qPrintable(QString::number(history.pictureBytes())));
 }
 
 QTEST_MAIN(TestActionHistory)

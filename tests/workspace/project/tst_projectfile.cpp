@@ -17,6 +17,7 @@
 #include <QJSEngine>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -212,6 +213,52 @@ QByteArray writeLayout(const Layout &l)
     return bytes;
 }
 
+// The file a full encode of every picture of the lesson gives: what the
+// save must produce however the pictures were held.
+QByteArray fullEncode(SlideModel &model)
+{
+    projectfile::ProjectSnapshot snapshot = model.takeSnapshot();
+    QVector<QPointer<ImageLayer>> layers;
+    for (int row = 0; row < model.count(); ++row) {
+        for (const QPointer<ImageLayer> &layer : model.slides().at(row).layers) {
+            if (layer)
+                layers << layer;
+        }
+    }
+    int k = 0;
+    for (projectfile::SlideSnapshot &slide : snapshot.slides) {
+        for (projectfile::LayerEntry &entry : slide.layers) {
+            entry.record.encodedPicture.clear();
+            entry.record.image = layers.at(k++)->image();
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!projectfile::writeProject(&buffer, snapshot, projectfile::Encoding::Serial))
+        qFatal("full encode failed");
+    return bytes;
+}
+
+// Sets the decode budget for a test and puts the setting back.
+struct BudgetGuard {
+    explicit BudgetGuard(qint64 pixels)
+    {
+        QSettings settings;
+        old = settings.value(QStringLiteral("decodePixelBudget"));
+        settings.setValue(QStringLiteral("decodePixelBudget"), pixels);
+    }
+    ~BudgetGuard()
+    {
+        QSettings settings;
+        if (old.isValid())
+            settings.setValue(QStringLiteral("decodePixelBudget"), old);
+        else
+            settings.remove(QStringLiteral("decodePixelBudget"));
+    }
+    QVariant old;
+};
+
 // Messages of the thousands of refused reads would drown the test's output.
 struct QuietLog {
     QuietLog() { QLoggingCategory::setFilterRules(QStringLiteral("default.info=false\ndefault.warning=false")); }
@@ -248,11 +295,21 @@ private slots:
     void picturesFromAnotherSystem();
     void failedSave_data();
     void failedSave();
+    void slidesHeldEncodedRoundTrip_data();
+    void slidesHeldEncodedRoundTrip();
+    void picturesFromElsewhereKeptAsStored();
+    void slideSwitchDuringSave();
+    void decodeBudget_data();
+    void decodeBudget();
+    void clearingDeletesOnlyTheSlidesPreviews();
 
 private:
     // Fills lesson with three slides: every layer kind, a lock, a group,
     // a background, a preview, curtains, and one library picture on two slides.
     void buildLesson(Lesson &lesson);
+    // Three slides of picture, figure and text layers, no library pictures
+    // (whose paths change with every open), a background on the first.
+    void buildPlainLesson(Lesson &lesson);
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -842,6 +899,222 @@ void TestProjectFile::failedSave()
         QCOMPARE(fileBytes(target), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.tavri"});
     }
+}
+
+void TestProjectFile::buildPlainLesson(Lesson &lesson)
+{
+    PaintCanvas &canvas = lesson.canvas;
+    auto *general = new ImageLayer(sample(200, 100, 3));
+    general->rect().moveTo(40.5, 30);
+    general->rotate(30);
+    general->setLocking(true);
+    auto *figure = new ShapeLayer("circle", QColor(0, 0, 255, 200), true, QRect(300, 50, 80, 80), canvas.canvasSize(), 2);
+    general->addGroup({general, figure});
+    canvas.layers() << general << figure << new TextLayer("<p>Урок <b>1</b></p>", QSize(200, 60));
+    const QString bg = QDir(lesson.run).filePath("bg1.png");
+    QVERIFY(sample(640, 360, 4).save(bg));
+    canvas.setBackgroundImage(QUrl::fromLocalFile(bg));
+    for (int row = 1; row < 3; ++row) {
+        lesson.model.append(row + 1, false, false);
+        lesson.show(row);
+        canvas.layers() << new ImageLayer(sample(120 + row, 80, 10 + row)) << new ImageLayer(sample(64, 64, 20 + row));
+    }
+    lesson.show(0);
+}
+
+void TestProjectFile::slidesHeldEncodedRoundTrip_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("slides never shown") << "never shown";
+    QTest::newRow("every slide shown once") << "shown once";
+    QTest::newRow("edited after a save") << "edited";
+}
+
+// An opened lesson keeps the slides not on show as the file's bytes; saved
+// again it must be the file a full encode of its pictures gives, and the
+// very same file while nothing changed.
+void TestProjectFile::slidesHeldEncodedRoundTrip()
+{
+    QFETCH(QString, use);
+    const QUrl first = QUrl::fromLocalFile(path("first.tavri"));
+    {
+        Lesson lesson(path("run1"));
+        buildPlainLesson(lesson);
+        QVERIFY(save(lesson.model, first));
+    }
+    Lesson opened(path("run2"));
+    QVERIFY(opened.model.loadFromFile(first));
+    QTRY_COMPARE(opened.model.encodingsPending(), 0);
+    // The far slide holds its pictures encoded; the neighbour may be decoded ahead.
+    for (const QPointer<ImageLayer> &layer : opened.model.slides().at(2).layers)
+        QVERIFY(layer->isHeldEncoded());
+
+    const QUrl second = QUrl::fromLocalFile(path("second.tavri"));
+    if (use == "shown once") {
+        opened.show(2);
+        opened.show(1);
+        opened.show(0);
+        QTRY_COMPARE(opened.model.encodingsPending(), 0);
+        for (const QPointer<ImageLayer> &layer : opened.model.slides().at(2).layers)
+            QVERIFY(layer->isHeldEncoded());
+    } else if (use == "edited") {
+        QVERIFY(save(opened.model, second));
+        QCOMPARE(fileBytes(second.toLocalFile()), fileBytes(first.toLocalFile()));
+        opened.show(2);
+        ImageLayer *layer = opened.canvas.layers().first();
+        QPainter(&layer->image()).fillRect(QRect(5, 5, 20, 20), Qt::red);
+        layer->renewId();
+        opened.show(0);
+        // Left for a far slide: encoded off the GUI thread, then let go of.
+        QTRY_COMPARE(opened.model.encodingsPending(), 0);
+        QVERIFY(opened.model.slides().at(2).layers.first()->isHeldEncoded());
+        QCOMPARE(QColor(opened.model.slides().at(2).layers.first()->image().pixel(10, 10)), QColor(Qt::red));
+    }
+    QVERIFY(save(opened.model, second));
+    const QByteArray saved = fileBytes(second.toLocalFile());
+    QVERIFY(saved == fullEncode(opened.model));
+    if (use == "edited")
+        QVERIFY(saved != fileBytes(first.toLocalFile()));
+    else
+        QVERIFY(saved == fileBytes(first.toLocalFile()));
+}
+
+// Pictures another writer encoded (here 16-bit PNG, which this program
+// would store as 8-bit) stay as they were stored while they are unchanged.
+void TestProjectFile::picturesFromElsewhereKeptAsStored()
+{
+    QImage deep(40, 30, QImage::Format_RGBA64);
+    for (int y = 0; y < deep.height(); ++y) {
+        for (int x = 0; x < deep.width(); ++x)
+            deep.setPixelColor(x, y, QColor::fromRgba64(quint16(x * 1601), quint16(y * 2011), 777, 40000));
+    }
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    QVERIFY(deep.save(&pngBuffer, "png"));
+    const QByteArray field = QByteArray("\0\0\0\1", 4) + png;
+
+    projectfile::ProjectSnapshot snapshot;
+    snapshot.canvasSize = QSize(640, 360);
+    for (int row = 0; row < 3; ++row) {
+        projectfile::SlideSnapshot slide;
+        projectfile::LayerEntry entry;
+        entry.record.rect = QRectF(10 * row, 20, 40, 30);
+        entry.record.hasPicture = true;
+        entry.record.encodedPicture = field;
+        slide.layers << entry;
+        snapshot.slides << slide;
+    }
+    const QString file = path("elsewhere.tavri");
+    QVERIFY(projectfile::writeProjectFile(QUrl::fromLocalFile(file), snapshot, projectfile::Encoding::Serial));
+    const QByteArray original = fileBytes(file);
+    QVERIFY(original.contains(png));
+
+    Lesson lesson(path("run"));
+    QVERIFY(lesson.model.loadFromFile(QUrl::fromLocalFile(file)));
+    lesson.show(2);
+    lesson.show(1);
+    lesson.show(0);
+    QTRY_COMPARE(lesson.model.encodingsPending(), 0);
+    const QUrl resaved = QUrl::fromLocalFile(path("resaved.tavri"));
+    QVERIFY(save(lesson.model, resaved));
+    QVERIFY(fileBytes(resaved.toLocalFile()) == original);
+
+    // A changed picture is this program's own again.
+    lesson.canvas.layers().first()->image().setPixel(0, 0, qRgba(0, 0, 0, 255));
+    lesson.canvas.layers().first()->renewId();
+    QVERIFY(save(lesson.model, resaved));
+    const QByteArray changed = fileBytes(resaved.toLocalFile());
+    QVERIFY(changed != original);
+    QCOMPARE(changed.count(png), 2);
+}
+
+// The save writes the lesson as it was when it started, while the slides
+// are switched and edited and their pictures encoded and let go of.
+void TestProjectFile::slideSwitchDuringSave()
+{
+    Lesson lesson(path("run"));
+    buildPlainLesson(lesson);
+    const QByteArray before = fullEncode(lesson.model);
+    QJSEngine engine;
+    QJSValue callback = engine.evaluate(QStringLiteral("(function(ok) { done = true; saved = ok; })"));
+    const QUrl url = QUrl::fromLocalFile(path("during.tavri"));
+    lesson.model.saveToFile(url, callback);
+    lesson.show(2);
+    QPainter(&lesson.canvas.layers().first()->image()).fillRect(QRect(0, 0, 50, 50), Qt::red);
+    lesson.canvas.layers().first()->renewId();
+    lesson.show(0);
+    lesson.show(1);
+    lesson.show(0);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.globalObject().property("done").toBool(), 120000);
+    QVERIFY(engine.globalObject().property("saved").toBool());
+    QVERIFY(fileBytes(url.toLocalFile()) == before);
+    QTRY_COMPARE(lesson.model.encodingsPending(), 0);
+    QCOMPARE(QColor(lesson.model.slides().at(2).layers.first()->image().pixel(10, 10)), QColor(Qt::red));
+
+    Lesson opened(path("run2"));
+    QVERIFY(opened.model.loadFromFile(url));
+    opened.show(2);
+    QVERIFY(QColor(opened.canvas.layers().first()->image().pixel(10, 10)) != QColor(Qt::red));
+}
+
+void TestProjectFile::decodeBudget_data()
+{
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<bool>("opens");
+    // The second slide holds 2 x 60 x 40 = 4800 pixels, the first 2400.
+    QTest::newRow("within the budget") << qint64(4800) << true;
+    QTest::newRow("one slide beyond it") << qint64(4799) << false;
+    QTest::newRow("far beyond it") << qint64(100) << false;
+}
+
+void TestProjectFile::decodeBudget()
+{
+    QFETCH(qint64, budget);
+    QFETCH(bool, opens);
+    const QUrl url = QUrl::fromLocalFile(path("budget.tavri"));
+    {
+        Lesson lesson(path("run1"));
+        lesson.canvas.layers() << new ImageLayer(sample(60, 40, 1));
+        lesson.model.append(2, false, false);
+        lesson.show(1);
+        lesson.canvas.layers() << new ImageLayer(sample(60, 40, 2)) << new ImageLayer(sample(60, 40, 3));
+        lesson.show(0);
+        QVERIFY(save(lesson.model, url));
+    }
+    BudgetGuard guard(budget);
+    Lesson lesson(path("run2"));
+    const QPointer<ImageLayer> open = new ImageLayer(sample(10, 10, 4));
+    lesson.canvas.layers() << open;
+    QuietLog quiet;
+    QCOMPARE(lesson.model.loadFromFile(url), opens);
+    if (opens) {
+        QCOMPARE(lesson.model.count(), 2);
+    } else {
+        // Refused before anything of the open lesson was touched.
+        QVERIFY(open);
+        QCOMPARE(lesson.canvas.layers().size(), 1);
+        QCOMPARE(lesson.model.count(), 1);
+    }
+}
+
+// Clearing a lesson looks at the run folder once: it deletes the previews
+// of the lesson's slides and nothing else.
+void TestProjectFile::clearingDeletesOnlyTheSlidesPreviews()
+{
+    Lesson lesson(path("run"));
+    lesson.model.append(2, false, false);
+    lesson.model.append(3, false, true);
+    const QStringList kept = {"slide_preview_7.png", "slide_preview_1.png.bak", "slide_preview_x.png", "other.png"};
+    for (const QString &name : QStringList{"slide_preview_1.png", "slide_preview_3.png"} + kept)
+        writeBytes(QDir(lesson.run).filePath(name), "x");
+    lesson.model.deleteAllSlides();
+    QCOMPARE(lesson.model.count(), 0);
+    QStringList left = QDir(lesson.run).entryList(QDir::Files);
+    left.sort();
+    QStringList expected = kept;
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 QTEST_MAIN(TestProjectFile)
