@@ -63,6 +63,14 @@ void ImageLayer::setImage(const QImage &image)
     m_image = toLayerFormat(image);
 }
 
+void ImageLayer::assignImage(const QImage &image)
+{
+    m_pending = Pending::None;
+    m_tiles.reset();
+    m_source = QImage();
+    m_image = image;
+}
+
 void ImageLayer::setPendingTransparent(const QSize &size)
 {
     m_image = QImage();

@@ -50,6 +50,8 @@ public:
     // Takes a picture in the layer's pixel format; the rectangle stays. A
     // picture still to be made is dropped without being made.
     void setImage(const QImage &image);
+    // The same for a picture taken exactly as it is (copies of layers).
+    void assignImage(const QImage &image);
     QSize imageSize() const { return m_pending == Pending::None ? m_image.size() : m_pendingSize; }
 
     // The picture's encoded form: the bytes Qt's QImage stream operator

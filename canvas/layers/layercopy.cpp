@@ -32,8 +32,11 @@ ImageLayer *createLayerLike(const ImageLayer *layer, const QSize &canvasSize)
 ImageLayer *copyLayer(const ImageLayer *layer, const QSize &canvasSize)
 {
     ImageLayer *copy = createLayerLike(layer, canvasSize);
-    // Shared until either side paints: QImage copies on write.
-    copy->image() = layer->image();
+    // Shared until either side paints: QImage copies on write. So are the
+    // encoded bytes, while the picture is the one they show.
+    copy->assignImage(layer->image());
+    if (layer->hasEncodedPicture())
+        copy->setEncodedPicture(layer->encodedPicture(), copy->pictureKey());
     copy->rect() = layer->rect();
     copy->rotate(layer->angle());
     copy->updateShapeGeometry();

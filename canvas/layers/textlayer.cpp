@@ -24,6 +24,8 @@ void TextLayer::setHtml(const QString &html)
 
 void TextLayer::render()
 {
+    // Whatever was still to be made is made here, once.
+    setImage(QImage());
     const QRectF r = rect();
     // The picture now shows the text at this size; a move alone needs no new render.
     m_lastRect = r;

@@ -90,10 +90,11 @@ qint64 decodedPixels(const LayerList &layers)
     return pixels;
 }
 
-struct EncodeJob {
+// A layer whose picture is encoded or decoded on the pool; the pool sees
+// only the pictures and bytes, never the layer.
+struct PictureJob {
     QPointer<ImageLayer> layer;
     const ImageLayer *key = nullptr;
-    QImage picture;
     qint64 pictureKey = 0;
     QByteArray bytes;
 };
@@ -319,72 +320,73 @@ void SlideModel::settlePictures()
 
 void SlideModel::releasePictures(const LayerList &layers)
 {
-    QVector<EncodeJob> jobs;
+    QVector<PictureJob> jobs;
+    QVector<QImage> pictures;
     for (const QPointer<ImageLayer> &layer : layers) {
         if (!layer || layer->isHeldEncoded() || layer->holdEncoded() || m_encoding.contains(layer))
             continue;
         // Figures and texts with a picture still to be made have nothing to encode.
         if (layer->imageSize().isEmpty())
             continue;
-        EncodeJob job;
+        PictureJob job;
         job.layer = layer;
         job.key = layer;
-        job.picture = layer->image();
+        pictures.append(layer->image());
         job.pictureKey = layer->pictureKey();
         jobs.append(job);
         m_encoding.insert(layer);
     }
     if (jobs.isEmpty())
         return;
-    auto *watcher = new QFutureWatcher<QVector<EncodeJob>>(this);
-    connect(watcher, &QFutureWatcher<QVector<EncodeJob>>::finished, this, [this, watcher] {
-        const QVector<EncodeJob> done = watcher->future().result();
+    auto *watcher = new QFutureWatcher<QVector<QByteArray>>(this);
+    connect(watcher, &QFutureWatcher<QVector<QByteArray>>::finished, this, [this, watcher, jobs] {
+        const QVector<QByteArray> encoded = watcher->future().result();
         watcher->deleteLater();
-        for (const EncodeJob &job : done) {
-            m_encoding.remove(job.key);
-            if (job.layer)
-                job.layer->setEncodedPicture(job.bytes, job.pictureKey);
+        for (int i = 0; i < jobs.size(); ++i) {
+            m_encoding.remove(jobs.at(i).key);
+            if (jobs.at(i).layer && i < encoded.size())
+                jobs.at(i).layer->setEncodedPicture(encoded.at(i), jobs.at(i).pictureKey);
         }
         // Lets go of them now, unless their slide came on show meanwhile.
         settlePictures();
     });
-    watcher->setFuture(QtConcurrent::run([jobs]() mutable {
-        for (EncodeJob &job : jobs) {
-            job.bytes = layerrecord::encodePicture(job.picture, projectfile::streamVersion);
-            job.picture = QImage();
-        }
-        return jobs;
+    watcher->setFuture(QtConcurrent::run([pictures] {
+        QVector<QByteArray> encoded;
+        for (const QImage &picture : pictures)
+            encoded.append(layerrecord::encodePicture(picture, projectfile::streamVersion));
+        return encoded;
     }));
 }
 
 void SlideModel::decodeAhead(const LayerList &layers)
 {
-    QVector<EncodeJob> jobs;
+    QVector<PictureJob> jobs;
+    QVector<QByteArray> bytes;
     for (const QPointer<ImageLayer> &layer : layers) {
         if (!layer || !layer->isHeldEncoded() || m_decoding.contains(layer))
             continue;
-        EncodeJob job;
+        PictureJob job;
         job.layer = layer;
         job.key = layer;
         job.bytes = layer->encodedPicture();
+        bytes.append(job.bytes);
         jobs.append(job);
         m_decoding.insert(layer);
     }
     if (jobs.isEmpty())
         return;
-    auto *watcher = new QFutureWatcher<QVector<EncodeJob>>(this);
-    connect(watcher, &QFutureWatcher<QVector<EncodeJob>>::finished, this, [this, watcher] {
-        const QVector<EncodeJob> done = watcher->future().result();
+    auto *watcher = new QFutureWatcher<QVector<QImage>>(this);
+    connect(watcher, &QFutureWatcher<QVector<QImage>>::finished, this, [this, watcher, jobs] {
+        const QVector<QImage> pictures = watcher->future().result();
         watcher->deleteLater();
-        for (const EncodeJob &job : done) {
-            m_decoding.remove(job.key);
-            if (job.layer)
-                job.layer->takeDecoded(job.bytes, job.picture);
+        for (int i = 0; i < jobs.size(); ++i) {
+            m_decoding.remove(jobs.at(i).key);
+            if (jobs.at(i).layer && i < pictures.size())
+                jobs.at(i).layer->takeDecoded(jobs.at(i).bytes, pictures.at(i));
         }
     });
-    watcher->setFuture(QtConcurrent::run([jobs]() mutable {
-        QtConcurrent::blockingMap(jobs, [](EncodeJob &job) { job.picture = ImageLayer::decodePicture(job.bytes); });
-        return jobs;
+    watcher->setFuture(QtConcurrent::run([bytes] {
+        return QtConcurrent::blockingMapped(bytes, &ImageLayer::decodePicture);
     }));
 }
 
