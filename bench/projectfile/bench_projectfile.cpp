@@ -16,7 +16,8 @@
 //     goal: at most 150 ms;
 //   - Ctrl+S after one stroke on one slide of the 50 (goal: at most 1 s), a
 //     full save encoding every picture on the pool, and the serial PNG
-//     encoding of the same pictures; interleaved rounds, medians.
+//     encoding of the same pictures; interleaved rounds, medians;
+//   - closing a lesson of a million empty slides.
 
 #include "canvas/layers/layerrecord.h"
 #include "canvas/paintcanvas.h"
@@ -319,6 +320,27 @@ int scale(QGuiApplication &app, int rounds)
     std::printf("Ctrl+S after one stroke: %8.1f ms  %s\n", one, one <= 1000 ? "goal met (<= 1 s)" : "OVER 1 s");
     std::printf("full save of 10 slides (pool): %8.1f ms\n", median(fullSave));
     std::printf("serial PNG encoding of them:   %8.1f ms  (reference)\n", median(serialEncode));
+
+    // Closing a lesson of very many empty slides, beside looking for each
+    // slide's preview file one at a time.
+    {
+        constexpr int many = 1000000;
+        SlideModel empty;
+        empty.setTempDirectory(run);
+        for (int i = 0; i < many; ++i)
+            empty.append(i + 1, false, false);
+        QElapsedTimer t;
+        t.start();
+        int found = 0;
+        for (int i = 0; i < many; ++i)
+            found += QFileInfo::exists(QDir(run).filePath(QStringLiteral("slide_preview_%1.png").arg(i + 1))) ? 1 : 0;
+        const double lookEach = ms(t);
+        t.start();
+        empty.deleteAllSlides();
+        const double close = ms(t);
+        std::printf("closing %d empty slides: %8.1f ms  (a look for each preview: %.1f ms, reference)\n", many, close,
+                    lookEach);
+    }
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJSEngine>
+#include <QHash>
 #include <QImageWriter>
 #include <QMap>
 #include <QPainter>
@@ -396,21 +397,27 @@ void SlideModel::clearSlides()
         m_canvas->clearSlide(false);
     // One look at the run folder instead of one per slide: a lesson may have
     // millions of slides and only a few previews.
-    QSet<int> ids;
-    for (const Slide &slide : qAsConst(m_slides)) {
-        ids.insert(slide.id);
-        deleteLayers(slide.layers);
-    }
-    if (!m_tempDirectory.isEmpty() && !ids.isEmpty()) {
+    QHash<int, QString> previews;
+    if (!m_tempDirectory.isEmpty()) {
         const QDir run(m_tempDirectory);
-        const QStringList previews =
+        const QStringList names =
             run.entryList({QStringLiteral("slide_preview_*.png")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : previews) {
+        for (const QString &name : names) {
             bool isNumber = false;
             const int id = name.mid(14, name.size() - 18).toInt(&isNumber);
-            if (isNumber && ids.contains(id) && name == QStringLiteral("slide_preview_%1.png").arg(id))
-                QFile::remove(run.filePath(name));
+            if (isNumber && name == QStringLiteral("slide_preview_%1.png").arg(id))
+                previews.insert(id, run.filePath(name));
         }
+    }
+    for (const Slide &slide : qAsConst(m_slides)) {
+        if (!previews.isEmpty()) {
+            const auto preview = previews.find(slide.id);
+            if (preview != previews.end()) {
+                QFile::remove(preview.value());
+                previews.erase(preview);
+            }
+        }
+        deleteLayers(slide.layers);
     }
     m_slides.clear();
 }
