@@ -12,7 +12,10 @@ TextLayer::TextLayer(const QString &html, const QSize &size)
     setType(ImageLayerText);
     rect() = QRectF(QPointF(0, 0), QSizeF(size));
     // Rendered when first drawn or read: a layer read from a file gets its
-    // stored picture instead, and a huge box costs nothing until then.
+    // stored picture instead, and a huge box costs nothing until then. The
+    // picture counts as made at this size, so a stored one stays until the
+    // size changes.
+    m_lastRect = rect();
     setPendingRender(size);
 }
 

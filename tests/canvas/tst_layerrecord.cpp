@@ -110,6 +110,7 @@ private slots:
     void damaged();
     void cutAnywhere();
     void hugeBoxesCostNothingUntilDrawn();
+    void textShowsStoredPictureUntilResized();
     void encodedBytesFollowThePicture();
 };
 
@@ -456,6 +457,30 @@ void TestLayerRecord::hugeBoxesCostNothingUntilDrawn()
     // One picture of the box would be 512 MB.
     QVERIFY2(after.ru_maxrss - before.ru_maxrss < 200 * 1024, qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
     QVERIFY(samePixels(layers.front()->image(), sample(8, 8)));
+}
+
+void TestLayerRecord::textShowsStoredPictureUntilResized()
+{
+    TextLayer text("<p>x</p>", QSize(40, 20));
+    QImage stored(40, 20, QImage::Format_ARGB32_Premultiplied);
+    stored.fill(Qt::red);
+    text.setImage(stored);
+    std::unique_ptr<ImageLayer> back = readBack(recordOf(&text));
+    QVERIFY(back);
+    QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter painter(&frame);
+        back->prepareDraw();
+        back->draw(&painter);
+    }
+    QVERIFY(samePixels(back->image(), stored));
+    QCOMPARE(QColor(frame.pixel(10, 10)), QColor(Qt::red));
+    // A new size renders the text again.
+    back->rect().setWidth(80);
+    back->prepareDraw();
+    QCOMPARE(back->imageSize(), QSize(80, 20));
+    QVERIFY(QColor(back->image().pixel(5, 5)) != QColor(Qt::red));
 }
 
 // A layer read from a record writes the record's own picture bytes again
