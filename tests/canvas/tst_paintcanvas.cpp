@@ -136,6 +136,9 @@ void TestPaintCanvas::frameMatchesLayerByLayer_data()
     QTest::addColumn<QRect>("clip");
     QTest::newRow("nothing hidden") << false << QRect();
     QTest::newRow("nothing hidden, part repainted") << false << QRect(130, 70, 333, 411);
+    // Large enough to be painted in bands of its own rows.
+    QTest::newRow("nothing hidden, large part repainted") << false << QRect(21, 33, 701, 523);
+    QTest::newRow("nothing hidden, small part repainted") << false << QRect(300, 200, 96, 96);
     QTest::newRow("a picture covers the item") << true << QRect();
     QTest::newRow("covering picture, part repainted") << true << QRect(130, 70, 333, 411);
 }
