@@ -803,8 +803,14 @@ void SlideModel::renderSlide(QPainter *painter, int row)
         return;
     if (m_slides.at(row).active)
         syncActiveLayers();
-    const Slide &slide = m_slides.at(row);
+    const Slide slide = m_slides.at(row);
+    // A slide not on show is decoded for its picture and let go of again,
+    // so printing a long lesson holds one slide's pictures at a time.
+    decodeLayers(slide.layers);
     slideexport::renderSlide(painter, exportSize(), slide.background, slide.layers);
+    const int shown = activeRow();
+    if (!slide.active && (shown < 0 || qAbs(row - shown) > 1))
+        releasePictures(slide.layers);
 }
 
 void SlideModel::fitToPage(QPrinter *printer, QPainter *painter, int row)

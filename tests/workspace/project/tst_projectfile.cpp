@@ -302,6 +302,7 @@ private slots:
     void decodeBudget_data();
     void decodeBudget();
     void clearingDeletesOnlyTheSlidesPreviews();
+    void exportOfHeldSlide();
 
 private:
     // Fills lesson with three slides: every layer kind, a lock, a group,
@@ -1115,6 +1116,39 @@ void TestProjectFile::clearingDeletesOnlyTheSlidesPreviews()
     QStringList expected = kept;
     expected.sort();
     QCOMPARE(left, expected);
+}
+
+// Printing and export paint a slide held encoded from its pictures and let
+// go of them again.
+void TestProjectFile::exportOfHeldSlide()
+{
+    const QUrl url = QUrl::fromLocalFile(path("export.tavri"));
+    {
+        Lesson lesson(path("run1"));
+        buildPlainLesson(lesson);
+        QVERIFY(save(lesson.model, url));
+    }
+    Lesson opened(path("run2"));
+    QVERIFY(opened.model.loadFromFile(url));
+    QTRY_COMPARE(opened.model.encodingsPending(), 0);
+    const LayerList layers = opened.model.slides().at(2).layers;
+    QVERIFY(layers.first()->isHeldEncoded());
+    QImage frame(640, 360, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter painter(&frame);
+        opened.model.renderSlide(&painter, 2);
+    }
+    QImage expected(640, 360, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, sample(122, 80, 12));
+        painter.drawImage(0, 0, sample(64, 64, 22));
+    }
+    QVERIFY(samePixels(frame, expected));
+    QVERIFY(layers.first()->isHeldEncoded());
+    QVERIFY(layers.last()->isHeldEncoded());
 }
 
 QTEST_MAIN(TestProjectFile)
