@@ -194,7 +194,12 @@ void TestMPHandler::strokePaintsAlongItsPath_data()
     for (const OfferedBrush &b : offeredBrushes()) {
         // How far from the path a brush throws its dabs at size 50.
         int scatter = 60;
-        if (qstrcmp(b.type, "brush_sketch") == 0)
+        // The spray's random offset, tracking noise and random radius add up
+        // to some 100 pixels; how many dabs it throws follows the time between
+        // steps, so on a loaded machine the far ones do turn up.
+        if (qstrcmp(b.type, "brush_spray") == 0)
+            scatter = 100;
+        else if (qstrcmp(b.type, "brush_sketch") == 0)
             scatter = 120;
         else if (qstrcmp(b.type, "brush_feathers") == 0)
             scatter = 400;
