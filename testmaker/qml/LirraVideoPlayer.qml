@@ -25,10 +25,26 @@ Rectangle {
                                  || buffering || video.error !== MediaPlayer.NoError
     property string videoLink: ""
 
+    // Where the pointer was last seen over the player: the window re-sends
+    // hover events with every changed frame, and those at the same point are
+    // no movement.
+    property real pointerX: -1
+    property real pointerY: -1
+    function pointerAt(x, y) {
+        if (x === pointerX && y === pointerY)
+            return
+        pointerX = x
+        pointerY = y
+        veil.reveal()
+    }
+
     property bool buffering: false
     property int lastReport: -1
 
-    function show() { opacity = 1 }
+    function show() {
+        pointerX = -1
+        opacity = 1
+    }
     function hide() {
         playing = false
         opacity = 0
@@ -90,8 +106,8 @@ Rectangle {
         hoverEnabled: true
         cursorShape: veil.opacity > 0 ? Qt.ArrowCursor : Qt.BlankCursor
         // The first movement after the controls hid arrives as an entry.
-        onEntered: veil.reveal()
-        onPositionChanged: veil.reveal()
+        onEntered: player.pointerAt(mouseX, mouseY)
+        onPositionChanged: player.pointerAt(mouse.x, mouse.y)
         onClicked: playButton.checked = !playButton.checked
     }
 
@@ -120,7 +136,7 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
-            onPositionChanged: veil.reveal()
+            onPositionChanged: player.pointerAt(mouse.x, mouse.y)
             onClicked: playButton.checked = !playButton.checked
         }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import QtMultimedia 5.15
+import QtQuick.Window 2.15
 import "qrc:/qml"
 import "qrc:/qml/controls"
 
@@ -53,6 +54,7 @@ Item {
     SignalSpy { id: loadSpy; target: control; signalName: "loadVideo" }
     SignalSpy { id: releasedSpy; target: slider; signalName: "released" }
     SignalSpy { id: movedSpy; target: slider; signalName: "mouseMoved" }
+    SignalSpy { id: framesSpy; target: root.Window.window; signalName: "frameSwapped" }
 
     TestCase {
         name: "LirraPlayerSlider"
@@ -221,6 +223,7 @@ Item {
         function cleanup() {
             player.hide()
             tryCompare(player, "visible", false)
+            findChild(player, "loopButton").checked = false
             player.source = testVideo
         }
 
@@ -270,6 +273,24 @@ Item {
             reveal()
             tryCompare(veil, "opacity", 0, 15000) // 3 s of stillness, however loaded the machine
             reveal()
+        }
+
+        // Frames of a playing video under a still pointer are no movement:
+        // once hidden, the controls stay hidden.
+        function test_controlsStayHiddenWhilePlaying() {
+            compare(framesSpy.valid, true)
+            var loop = findChild(player, "loopButton")
+            loop.checked = true // the clip is shorter than the wait
+            player.playing = true
+            tryCompare(video, "playbackState", MediaPlayer.PlayingState, 10000)
+            reveal()
+            tryCompare(veil, "opacity", 0, 15000)
+            framesSpy.clear()
+            tryVerify(function() { return framesSpy.count >= 30 }, 20000)
+            compare(veil.opacity, 0)
+            verify(player.playing)
+            reveal()
+            player.playing = false
         }
 
         function test_clickTogglesPlayback() {
