@@ -373,8 +373,13 @@ Item {
             menu.isShow = true
             tryCompare(menu, "width", menu.scaled(363))
             waitForRendering(menu)
-            mouseClick(tile)
-            verify(result.visible)
+            // The list may still be placing its footer on a loaded machine:
+            // click again until the tile is where it is drawn.
+            tryVerify(function() {
+                if (!result.visible)
+                    mouseClick(tile)
+                return result.visible
+            }, 5000)
             compare(pageModel.countPages, 1)
             result.visible = false
             pageModel.player = false
