@@ -5,6 +5,7 @@
 
 #include "canvas/layers/imagelayer.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -29,6 +30,9 @@ public:
     // The tools that take a press instead of a stroke.
     virtual void fillAt(QPoint point) = 0;
     virtual void pickColor(QPoint point) = 0;
+    // What the canvas shows now (its layers and, on the whiteboard, the
+    // background) as a picture of its size.
+    virtual QImage renderCanvas() = 0;
 
 protected:
     ~CanvasHost() = default;

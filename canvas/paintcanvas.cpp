@@ -1,5 +1,6 @@
 #include "canvas/paintcanvas.h"
 
+#include "canvas/background/slidebackground.h"
 #include "canvas/layers/layercopy.h"
 #include "canvas/tools/ruler.h"
 
@@ -18,6 +19,8 @@ PaintCanvas::PaintCanvas(QQuickItem *parent)
     , m_figures(*this)
     , m_strokes(*this, m_figures)
     , m_selection(*this)
+    , m_fill(*this)
+    , m_compass(*this, m_strokes)
 {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
     connect(&m_history, &ActionHistory::historyChanged, this, &PaintCanvas::historyChanged);
@@ -140,9 +143,14 @@ void PaintCanvas::paint(QPainter *painter)
     if (m_strokes.pressed())
         m_strokes.paintStrokes(painter);
 
-    if (m_compassDrawing && !m_compassImage.isNull())
-        painter->drawImage(0, 0, m_compassImage);
+    if (m_compass.drawing() && !m_compass.image().isNull())
+        painter->drawImage(0, 0, m_compass.image());
 
+    paintBackground(painter);
+}
+
+void PaintCanvas::paintBackground(QPainter *painter) const
+{
     if (!m_background.isNull() && m_whiteboardMode) {
         // Drawn last but behind: it shows only where nothing above covers it.
         painter->setCompositionMode(QPainter::CompositionMode_DestinationOver);
@@ -318,10 +326,7 @@ void PaintCanvas::setBackgroundImage(QUrl path)
 
 void PaintCanvas::compassPaintEnd()
 {
-    if (m_compassLayer) {
-        m_compassLayer->finishDrawing(true);
-        m_compassLayer = nullptr;
-    }
+    m_compass.end();
 }
 
 void PaintCanvas::keyPressEvent(QKeyEvent *event)
@@ -331,35 +336,73 @@ void PaintCanvas::keyPressEvent(QKeyEvent *event)
 }
 
 // ---------------------------------------------------------------------------
-// Filled in with the fill, the colour picker and the compass, each a tool of
-// its own under canvas/tools/ as the figure tool is.
+// Fill and colour picker: canvas/tools/filltool.cpp
 
 void PaintCanvas::fillAt(QPoint point)
 {
-    Q_UNUSED(point)
+    m_fill.fillAt(point, m_strokes.color());
 }
 
+// The picked colour is the drawing colour at once, the brush's included:
+// the palette hands the same colour back, which then changes nothing.
 void PaintCanvas::pickColor(QPoint point)
 {
-    Q_UNUSED(point)
+    QColor picked;
+    if (!m_fill.pickColor(point, &picked))
+        return;
+    if (picked != m_strokes.color()) {
+        closeDrawingLayer();
+        m_strokes.setColor(picked);
+    }
+    emit colorChanged(picked);
 }
+
+QImage PaintCanvas::renderCanvas()
+{
+    QImage shown(canvasSize(), QImage::Format_ARGB32_Premultiplied);
+    if (shown.isNull())
+        return shown;
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    paintLayers(&painter, m_layers);
+    paintBackground(&painter);
+    return shown;
+}
+
+// ---------------------------------------------------------------------------
+// Compass: canvas/tools/compasstool.cpp
 
 void PaintCanvas::compassPaint(QPointF center, QPointF drawPoint, QPointF oldPoint)
 {
-    Q_UNUSED(center)
-    Q_UNUSED(drawPoint)
-    Q_UNUSED(oldPoint)
+    // The first step of a drag leaves selection mode, as drawing does.
+    if (!m_compass.drawing())
+        m_selection.leaveMode();
+    m_compass.paint(center, drawPoint, oldPoint);
 }
 
 void PaintCanvas::compassPaintStop()
 {
+    m_compass.stop();
 }
 
-// Ruled and coloured backgrounds come with the background panel.
+// ---------------------------------------------------------------------------
+// Backgrounds
+
 void PaintCanvas::setBackground(int type, QColor color)
 {
-    Q_UNUSED(type)
-    Q_UNUSED(color)
+    if (type == -1 && color == QColor(Qt::white)) {
+        clearBackground();
+        emit backgroundImageSet(QUrl());
+        return;
+    }
+    m_background = SlideBackground::render(canvasSize(), type, color);
+    // Without a run folder the picture is shown but kept nowhere; a file that
+    // cannot be written is missed by the slide, which leaves it out of a save.
+    const QString path = SlideBackground::filePath(m_tempDir, m_slideId);
+    SlideBackground::write(m_background, path);
+    m_backgroundUrl = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    emit backgroundImageSet(m_backgroundUrl);
+    update();
 }
 
 // ---------------------------------------------------------------------------

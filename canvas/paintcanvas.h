@@ -10,7 +10,9 @@
 #include "canvas/input/strokeinput.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/selection/layerselection.h"
+#include "canvas/tools/compasstool.h"
 #include "canvas/tools/figuretool.h"
+#include "canvas/tools/filltool.h"
 
 #include <QColor>
 #include <QImage>
@@ -99,6 +101,7 @@ public:
     // Fill and colour picker.
     void fillAt(QPoint point) override;
     void pickColor(QPoint point) override;
+    QImage renderCanvas() override;
 
     // Figure tool.
     void snapToAnchor(QPoint &point);
@@ -204,6 +207,8 @@ private:
     // Pixels a repaint must cover before it is painted in bands on several threads.
     static constexpr qint64 minBandedArea = qint64(512) * 512;
     void paintLayers(QPainter *painter, const LayerList &layers) const;
+    // Under everything already painted, on the whiteboard only.
+    void paintBackground(QPainter *painter) const;
     // Reads a background picture; true when it could be read.
     bool readBackground(const QUrl &url);
     void clearBackground();
@@ -211,21 +216,21 @@ private:
     void discardLayers();
 
     // The collaborators hold the canvas as their host; the figure tool comes
-    // before the stroke input, which hands it the figure tool's presses.
+    // before the stroke input, which hands it the figure tool's presses, and
+    // the compass after it, as it draws with the stroke input's engine.
     ActionHistory m_history;
     FigureTool m_figures;
     StrokeInput m_strokes;
     LayerSelection m_selection;
+    FillTool m_fill;
+    CompassTool m_compass;
 
-    bool m_compassDrawing = false;
     QList<QPointer<ImageLayer>> m_layers;
-    QImage m_compassImage;
     QImage m_background;
     QUrl m_backgroundUrl;
     bool m_whiteboardMode = true;
     QSizeF m_maxSelectionSize = QSizeF(100, 100);
     QUrl m_galleryDir;
-    QPointer<ImageLayer> m_compassLayer;
     QString m_tempDir;
     int m_slideId = 0;
     bool m_selectorDisabled = false;

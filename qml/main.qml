@@ -7,6 +7,7 @@ import Qt.labs.settings 1.1
 import Qt.labs.platform 1.1 as Platform
 import PaintCanvas 1.0
 import ShapeAI 1.0
+import CppRuler 1.0
 import "canvas"
 import "dialogs"
 import "kit"
@@ -208,8 +209,10 @@ Item {
         case "btn_show_browser":
             browser_window.show()
             break
-        // "btn_background" and "btn_show_gallery" open the screens that are
-        // wired here with them.
+        case "btn_background":
+            background_selector.show(right_menu.tools.getBackgroundButtonRect())
+            break
+        // "btn_show_gallery" opens the screen that is wired here with it.
         default:
             break
         }
@@ -286,7 +289,12 @@ Item {
             layer_transform.rotation = angle
         }
 
-        // The ruler link (CppRuler, object name "cppruler") goes here.
+        // The ruler's top edge as the canvas's strokes see it.
+        CppRuler {
+            id: cpp_ruler
+            objectName: "cppruler"
+            rulerEnabled: ruler.visible
+        }
 
         HoverHandler {
             id: eraser_hover
@@ -504,7 +512,13 @@ Item {
         }
     }
 
-    // The background selector goes here.
+    BackgroundSelector {
+        id: background_selector
+        objectName: "background_selector"
+        z: 2
+        canvas: paint_canvas
+        paletteItem: palette
+    }
 
     WebBrowserWindow {
         id: browser_window
@@ -527,7 +541,7 @@ Item {
         loadingPopup: loading_popup
         infoWindow: info_window
         mainScreen: main_screen
-        // backgroundSelector: the background selector, once it is here.
+        backgroundSelector: background_selector
         onQuitRequested: Qt.quit()
     }
 
@@ -558,27 +572,21 @@ Item {
             onPaletteColorChanged: right_menu.selectColorFromPalette(paletteColor)
         }
 
-        // The ruler (Ruler.qml) and the compass (DrawingCompass.qml) take
-        // these places; the stand-ins keep the right menu's lock rules working.
-        Item {
+        Ruler {
             id: ruler
-            property bool show: false
-            function toggleState() {
-                show = !show
-                opacity = show ? 1 : 0
+            objectName: "ruler"
+            paletteItem: palette
+            canvas: paint_canvas
+            onRulerMoved: {
+                cpp_ruler.rulerStart = Qt.point(ruler.x, ruler.y)
+                cpp_ruler.rulerEnd = ruler.mapToItem(null, ruler.width, 0)
             }
-            opacity: 0
-            visible: opacity > 0
         }
-        Item {
+        DrawingCompass {
             id: compass
-            property bool show: false
-            function toggleState() {
-                show = !show
-                opacity = show ? 1 : 0
-            }
-            opacity: 0
-            visible: opacity > 0
+            objectName: "compass"
+            paletteItem: palette
+            canvas: paint_canvas
         }
     }
 

@@ -1,6 +1,7 @@
 #include "workspace/qmlregistration.h"
 
 #include "canvas/paintcanvas.h"
+#include "canvas/tools/ruler.h"
 #include "canvas/tools/shapeai.h"
 #include "update/updater.h"
 #include "workspace/browser/browserfavorites.h"
@@ -45,6 +46,7 @@ void registerQmlTypes()
     qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
     qmlRegisterType<ShapeAI>("ShapeAI", 1, 0, "ShapeAI");
     qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
+    qmlRegisterType<Ruler>("CppRuler", 1, 0, "CppRuler");
 }
 
 } // namespace workspace

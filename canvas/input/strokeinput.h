@@ -46,6 +46,8 @@ public:
     void setSurfaceSize(const QSize &size);
     // The ruler item inside the canvas, not owned.
     void setRuler(Ruler *ruler) { m_ruler = ruler; }
+    // The mouse strokes' brush engine, which the compass draws its arcs with.
+    MPHandler &engine() { return *m_engine; }
 
     // A stroke is in progress: its pictures are painted.
     bool pressed() const { return m_pressed; }

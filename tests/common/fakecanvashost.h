@@ -6,7 +6,9 @@
 #include "canvas/canvashost.h"
 #include "canvas/history/actionhistory.h"
 
+#include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 
@@ -38,6 +40,18 @@ public:
     bool selectionMode() const override { return inSelectionMode; }
     void fillAt(QPoint point) override { fills.append(point); }
     void pickColor(QPoint point) override { picks.append(point); }
+    // The layers bottom first, over a transparent picture.
+    QImage renderCanvas() override
+    {
+        QImage shown(m_size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        for (const QPointer<ImageLayer> &layer : qAsConst(m_layers)) {
+            if (layer)
+                layer->draw(&painter);
+        }
+        return shown;
+    }
 
     bool inSelectionMode = false;
     int closes = 0;
