@@ -359,14 +359,18 @@ void PaintCanvas::pickColor(QPoint point)
 
 QImage PaintCanvas::renderCanvas()
 {
-    QImage shown(canvasSize(), QImage::Format_ARGB32_Premultiplied);
-    if (shown.isNull())
-        return shown;
-    shown.fill(Qt::transparent);
-    QPainter painter(&shown);
-    paintLayers(&painter, m_layers);
-    paintBackground(&painter);
-    return shown;
+    // The picture of the last render is painted over again once its taker let go of it.
+    if (m_shown.size() != canvasSize() || !m_shown.isDetached())
+        m_shown = QImage(canvasSize(), QImage::Format_ARGB32_Premultiplied);
+    if (m_shown.isNull())
+        return m_shown;
+    m_shown.fill(Qt::transparent);
+    {
+        QPainter painter(&m_shown);
+        paintLayers(&painter, m_layers);
+        paintBackground(&painter);
+    }
+    return m_shown;
 }
 
 // ---------------------------------------------------------------------------

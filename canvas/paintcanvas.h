@@ -227,6 +227,8 @@ private:
 
     QList<QPointer<ImageLayer>> m_layers;
     QImage m_background;
+    // What the fill last saw of the canvas, kept for the next render.
+    QImage m_shown;
     QUrl m_backgroundUrl;
     bool m_whiteboardMode = true;
     QSizeF m_maxSelectionSize = QSizeF(100, 100);

@@ -31,7 +31,10 @@ ImageLayer *createLayerLike(const ImageLayer *layer, const QSize &canvasSize)
 
 ImageLayer *copyLayer(const ImageLayer *layer, const QSize &canvasSize)
 {
-    ImageLayer *copy = createLayerLike(layer, canvasSize);
+    // A picture layer takes the source's picture at once: no empty one of the
+    // canvas size is made for it first.
+    ImageLayer *copy = layer->type() == ImageLayer::ImageLayerGeneral ? new ImageLayer(QSize())
+                                                                       : createLayerLike(layer, canvasSize);
     // Shared until either side paints: QImage copies on write. So are the
     // encoded bytes, while the picture is the one they show.
     copy->assignImage(layer->image());

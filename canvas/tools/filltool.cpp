@@ -5,6 +5,10 @@
 #include "canvas/layers/shapelayer.h"
 #include "canvas/tools/floodfill.h"
 
+#include <QMarginsF>
+
+#include <algorithm>
+
 namespace {
 
 bool visible(QRgb pixel)
@@ -54,15 +58,23 @@ void FillTool::fillAt(QPoint point, const QColor &color)
     // the background together. It is rendered here and now, so the fill
     // always lands in the layer made for it, whatever comes next.
     m_host.closeDrawingLayer();
-    const QImage shown = m_host.renderCanvas();
-    auto *layer = new ImageLayer(m_host.canvasSize());
-    FloodFill::floodFill(shown, &layer->image(), point, color.rgba(), pictureTolerance);
-    layer->finishDrawing(true);
+    QRect bounds;
+    QImage mask = FloodFill::regionMask(m_host.renderCanvas(), point, color.rgba(), pictureTolerance, &bounds);
     // A fill that put no pixel (a transparent colour) leaves no empty layer.
-    if (ImageLayer::opaqueBounds(layer->image()).isEmpty()) {
-        delete layer;
+    if (bounds.isEmpty())
         return;
+    // The region is the new layer's picture, cropped as a closed drawing
+    // layer is: to the filled pixels, at least 100 pixels across.
+    QRectF crop(bounds);
+    if (crop.width() < 100 || crop.height() < 100) {
+        const qreal m = qRound((100 - std::min(crop.width(), crop.height())) * 0.5);
+        crop = crop.marginsAdded(QMarginsF(m, m, m, m));
     }
+    auto *layer = new ImageLayer(QSize());
+    layer->setImage(crop.toRect() == mask.rect() ? mask : mask.copy(crop.toRect()));
+    mask = QImage();
+    layer->rect() = crop;
+    layer->finishDrawing(false);
     layers.append(layer);
     m_host.repaint(layer->boundingRect());
     m_host.history().addState(layers);

@@ -5,6 +5,49 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The first x in [x, to) whose pixel is not value; most of a fill is runs of
+// the seed's own colour, compared four pixels at a time where the processor can.
+int sameRun(const QRgb *row, int x, int to, QRgb value)
+{
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i wanted = _mm_set1_epi32(int(value));
+    while (x + 4 <= to) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi32(pixels, wanted));
+        if (equal != 0xffff)
+            return x + (__builtin_ctz(~equal & 0xffff) >> 2);
+        x += 4;
+    }
+#endif
+    while (x < to && row[x] == value)
+        ++x;
+    return x;
+}
+
+// A transparent picture from zeroed memory: large blocks come zeroed from the
+// system, so the picture is not cleared pixel by pixel.
+QImage transparentPicture(QSize size)
+{
+    if (size.isEmpty())
+        return QImage();
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    void *bits = std::calloc(size_t(bytesPerLine) * size_t(size.height()), 1);
+    if (!bits)
+        return QImage();
+    return QImage(static_cast<uchar *>(bits), size.width(), size.height(), bytesPerLine,
+                  QImage::Format_ARGB32_Premultiplied, [](void *data) { std::free(data); }, bits);
+}
+
+} // namespace
 
 bool FloodFill::colorMatches(QRgb pixel, QRgb seedColor, int thresholdSquared, QHash<QRgb, bool> *cache)
 {
@@ -29,10 +72,9 @@ QImage FloodFill::regionMask(const QImage &picture, QPoint seed, QRgb color, int
     // Pixels are compared as stored 32-bit values; other pictures (a GIF's
     // palette) are compared in the layers' form.
     const QImage source = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage mask(source.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage mask = transparentPicture(source.size());
     if (mask.isNull())
         return mask;
-    mask.fill(Qt::transparent);
     if (!source.rect().contains(seed))
         return mask;
 
@@ -51,70 +93,93 @@ QImage FloodFill::regionMask(const QImage &picture, QPoint seed, QRgb color, int
     const int thresholdSquared = threshold * threshold;
     const QRgb seedColor = sourceRow(seed.y())[seed.x()];
     QHash<QRgb, bool> cache;
-    // Runs of one other value (an outline, a soft edge) skip the hash.
-    QRgb lastValue = seedColor;
-    bool lastResult = true;
+    // The answers for the values seen last sit in a small table in front of
+    // the hash: an outline's soft edge repeats a few values very often.
+    constexpr int recentSize = 1024;
+    struct Recent {
+        QRgb value;
+        bool result;
+    };
+    std::vector<Recent> recent(recentSize, Recent{seedColor, true});
     const auto matches = [&](QRgb pixel) {
         if (pixel == seedColor)
             return true;
-        if (pixel != lastValue) {
-            lastValue = pixel;
-            lastResult = colorMatches(pixel, seedColor, thresholdSquared, &cache);
+        Recent &slot = recent[((pixel * 2654435761u) >> 22) & (recentSize - 1)];
+        if (slot.value != pixel) {
+            slot.value = pixel;
+            slot.result = colorMatches(pixel, seedColor, thresholdSquared, &cache);
         }
-        return lastResult;
+        return slot.result;
     };
 
     int left = w, right = -1, top = h, bottom = -1;
+    // A seed, and the run of the row it was found from: that run is filled,
+    // so the part of its row beside it holds nothing new.
+    struct Seed {
+        int x, y;
+        int fromY, fromStart, fromEnd;
+    };
     // First in, first out: one seed per run of matching pixels above and below.
-    QVector<QPoint> queue;
+    QVector<Seed> queue;
     queue.reserve(1024);
-    queue.append(seed);
+    queue.append({seed.x(), seed.y(), -1, 0, 0});
+    const auto matchingFrom = [&](const QRgb *row, int x, int to) {
+        for (;;) {
+            x = sameRun(row, x, to, seedColor);
+            if (x >= to || !matches(row[x]))
+                return x;
+            ++x;
+        }
+    };
+    // Appends a seed at the start of every run of matching pixels of a
+    // neighbouring row within [from, to), as the span flags of a pixel by
+    // pixel walk would. Runs already filled need no seed: theirs was taken.
+    const auto seedRuns = [&](int y, int from, int to, int fromY, int runStart, int runEnd) {
+        const QRgb *row = sourceRow(y);
+        const QRgb *rowMask = maskRow(y);
+        int x = from;
+        while (x < to) {
+            while (x < to && !matches(row[x]))
+                ++x;
+            if (x >= to)
+                break;
+            if (rowMask[x] != fill)
+                queue.append({x, y, fromY, runStart, runEnd});
+            x = matchingFrom(row, x, to);
+        }
+    };
     for (int next = 0; next < queue.size(); ++next) {
-        const int y = queue.at(next).y();
-        int x = queue.at(next).x();
+        const Seed taken = queue.at(next);
+        const int y = taken.y;
+        int x = taken.x;
         QRgb *maskLine = maskRow(y);
-        const QRgb m = maskLine[x];
-        if (m == fill)
+        if (maskLine[x] == fill)
             continue;
         const QRgb *line = sourceRow(y);
         while (x >= 0 && matches(line[x]))
             --x;
-        ++x;
-        if (x >= w || !matches(line[x]))
+        const int runStart = x + 1;
+        const int runEnd = matchingFrom(line, runStart, w);
+        if (runEnd == runStart)
             continue;
-        const QRgb *above = y > 0 ? sourceRow(y - 1) : nullptr;
-        const QRgb *below = y < h - 1 ? sourceRow(y + 1) : nullptr;
-        bool spanAbove = false;
-        bool spanBelow = false;
-        const int runStart = x;
-        while (x < w && matches(line[x])) {
-            maskLine[x] = fill;
-            if (above) {
-                const bool match = matches(above[x]);
-                if (!spanAbove && match) {
-                    queue.append(QPoint(x, y - 1));
-                    spanAbove = true;
-                } else if (spanAbove && !match) {
-                    spanAbove = false;
-                }
+        std::fill(maskLine + runStart, maskLine + runEnd, fill);
+        for (const int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            if (ny == taken.fromY) {
+                // Only what lies beside the run this seed came from.
+                seedRuns(ny, runStart, std::min(runEnd, taken.fromStart), y, runStart, runEnd);
+                seedRuns(ny, std::max(runStart, taken.fromEnd), runEnd, y, runStart, runEnd);
+            } else {
+                seedRuns(ny, runStart, runEnd, y, runStart, runEnd);
             }
-            if (below) {
-                const bool match = matches(below[x]);
-                if (!spanBelow && match) {
-                    queue.append(QPoint(x, y + 1));
-                    spanBelow = true;
-                } else if (spanBelow && !match) {
-                    spanBelow = false;
-                }
-            }
-            ++x;
         }
         left = std::min(left, runStart);
-        right = std::max(right, x - 1);
+        right = std::max(right, runEnd - 1);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
         // The queue's taken part is dropped now and then, so it stays small.
-        if (next > 4096 && next * 2 > queue.size()) {
+        if (next > 4096 && next * 2 > int(queue.size())) {
             queue.remove(0, next + 1);
             next = -1;
         }
