@@ -247,6 +247,20 @@ private slots:
         QCOMPARE(inkAt(m_canvas, QPoint(300, 430)), 0);
     }
 
+    // The eraser keeps its size off the edge; the other tools run on it.
+    void ruler_takes_eraser_size()
+    {
+        m_canvas->setActiveTool(QStringLiteral("eraser"));
+        m_canvas->setBrushSize(40);
+        QCOMPARE(m_ruler->thickness(), 40.0);
+        m_ruler->setRulerStart(QPointF(100, 100));
+        m_ruler->setRulerEnd(QPointF(660, 100));
+        QCOMPARE(m_ruler->snap(QPoint(300, 120)), QPointF(300, 80));
+        m_canvas->setActiveTool(QStringLiteral("brush"));
+        m_canvas->setBrushSize(10);
+        QCOMPARE(m_ruler->thickness(), 0.0);
+    }
+
     // A finger held near the ruler draws nothing, and leaves no layer or state.
     void held_ruler_stroke_adds_nothing()
     {
