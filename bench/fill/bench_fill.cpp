@@ -88,6 +88,9 @@ int main(int argc, char **argv)
             const double canvasMs = timer.nsecsElapsed() / 1e6;
             const int made = canvas.layers().size();
             delete canvas.layers().takeLast().data();
+            // The slide as it was, with a fresh history: the next fill finds
+            // what this one did, not the undo states of the runs before.
+            canvas.loadSlide(layers, QUrl(), 1);
 
             cv::Mat image = picture.clone();
             timer.restart();
