@@ -49,7 +49,9 @@ Window {
                     height: 15
                     radius: 7.5
                     color: "#1f75de"
+                    // Hidden, the dots would still render frames without end.
                     SequentialAnimation on y {
+                        running: splash.visible
                         loops: Animation.Infinite
                         NumberAnimation { from: -15; to: 15; easing.type: Easing.InQuad; duration: 500 + index * 100 }
                         NumberAnimation { from: 15; to: -15; easing.type: Easing.OutQuad; duration: 500 - index * 100 }
