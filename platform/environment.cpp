@@ -64,3 +64,26 @@ void quitOnTerminationSignals()
 }
 
 } // namespace platform
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace platform {
+
+bool installQtTranslations(QCoreApplication &app)
+{
+    const QStringList folders{QLibraryInfo::location(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    // "qt_ru" gathers the catalogues of the Qt modules (widgets, Quick, dialogs).
+    auto *translator = new QTranslator(&app);
+    for (const QString &folder : folders) {
+        if (translator->load(QStringLiteral("qt_ru"), folder)) {
+            app.installTranslator(translator);
+            return true;
+        }
+    }
+    delete translator;
+    return false;
+}
+
+} // namespace platform

@@ -20,3 +20,14 @@ namespace platform {
 void quitOnTerminationSignals();
 
 } // namespace platform
+
+class QCoreApplication;
+
+namespace platform {
+
+// Qt's own Russian texts (file dialogs, standard buttons): the system's Qt
+// catalogues, or those deployed beside the program. Call once the
+// application object exists; false when no catalogue was found.
+bool installQtTranslations(QCoreApplication &app);
+
+} // namespace platform

@@ -11,10 +11,24 @@ Window {
     height: Screen.height + 1
     color: "#00000000"
 
+    // The main screen's QML is read and its imports loaded off the GUI thread
+    // while the splash waits; the wait's end then only has to build it.
+    property var mainComponent: null
+    property bool waitOver: false
+
+    function loadMainScreen() {
+        if (!waitOver || mainComponent === null || mainComponent.status === Component.Loading)
+            return
+        if (mainComponent.status === Component.Ready)
+            main_loader.sourceComponent = mainComponent
+        else
+            main_loader.source = "qrc:/main.qml" // reports the component's errors as before
+        main_loader.active = true
+    }
+
     Loader {
         id: main_loader
         anchors.fill: parent
-        source: "qrc:/main.qml"
         asynchronous: false
         active: false
         onLoaded: {
@@ -24,11 +38,19 @@ Window {
         }
     }
 
+    Connections {
+        target: main_window.mainComponent
+        function onStatusChanged() { main_window.loadMainScreen() }
+    }
+
     Timer {
         id: start_timer
         interval: 1000
         repeat: false
-        onTriggered: main_loader.active = true
+        onTriggered: {
+            main_window.waitOver = true
+            main_window.loadMainScreen()
+        }
     }
 
     Rectangle {
@@ -67,7 +89,9 @@ Window {
         // which leaves an OpenGL window black on X11, and desktop mode needs
         // the alpha channel later.
         color = "#FEFFFFFF"
-        if (RELEASE_BUILD)
+        if (RELEASE_BUILD) {
             start_timer.start()
+            mainComponent = Qt.createComponent("qrc:/main.qml", Component.Asynchronous)
+        }
     }
 }

@@ -74,11 +74,9 @@ Item {
         }
     }
 
+    // Asks first when there is unsaved work, as the slide panel's "Открыть" does.
     function openProjectDialog() {
-        if (!left_menu.open_file_dialog)
-            return
-        keyboardHandOver()
-        left_menu.open_file_dialog.open()
+        left_menu.openAction()
     }
 
     function deleteAction() {

@@ -25,12 +25,16 @@ packages=(
   fonts-crosextra-carlito fontconfig
   # programs the applications start
   ffmpeg 7zip yt-dlp gstreamer1.0-libav
+  # Qt's own Russian texts (file dialogs, standard buttons)
+  qttranslations5-l10n
   # reading back the PDF result report in the tests
   poppler-utils
   # playing videos through Qt Multimedia
   libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # headless display and test servers
   xvfb xauth libgl1-mesa-dri xdotool python3-pyftpdlib curl
+  # the screen probes of the benchmarks in bench/app
+  libx11-dev libxtst-dev
   # the installer's signature check, and the signers the tests make
   osslsigncode openssl
 )

@@ -1,6 +1,7 @@
 #include "workspace/startup.h"
 
 #include "workspace/qmlregistration.h"
+#include "workspace/utils/filedialogsizer.h"
 
 #include "platform/displaymodes.h"
 #include "platform/environment.h"
@@ -161,6 +162,9 @@ int tavriMain(int argc, char *argv[])
     app.setOrganizationDomain(QStringLiteral("Tavri"));
     app.setApplicationVersion(QStringLiteral(TAVRI_VERSION));
     platform::quitOnTerminationSignals();
+    platform::installQtTranslations(app);
+    FileDialogSizer dialogSizer;
+    app.installEventFilter(&dialogSizer);
 
     const QUrl initialFileToOpen = resolveFileToOpen(commandLine.fileToOpen);
     const QUrl imagesRoot = pictureLibraryRoot();

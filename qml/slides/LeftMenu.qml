@@ -17,6 +17,10 @@ Rectangle {
     property bool flagQuit: false
     property bool flagUpdate: false
     property bool flagCreateNew: false
+    // Show the open dialog after the next successful save.
+    property bool flagOpen: false
+    // Where the next file dialog starts: the desktop, then the folder last used.
+    property url dialogFolder: utils.desktopFolder()
     property alias save_file_dialog: save_dialog
     property alias open_file_dialog: open_dialog
     property alias save_changes_dialog: save_changes_dialog
@@ -118,27 +122,59 @@ Rectangle {
             startSaveSlides(openFile)
         } else {
             handOverKeyboard()
-            save_dialog.open()
+            showSaveDialog()
         }
+    }
+
+    // Qt's widget dialog takes the folder only once it exists, so it is
+    // given again after opening.
+    function openDialogIn(dialog) {
+        dialog.folder = dialogFolder
+        dialog.open()
+        dialog.folder = dialogFolder
     }
 
     function showOpenDialog() {
         handOverKeyboard()
-        open_dialog.open()
+        openDialogIn(open_dialog)
+    }
+
+    function showSaveDialog() {
+        openDialogIn(save_dialog)
     }
 
     function showSaveAsDialog() {
         handOverKeyboard()
-        save_dialog.open()
+        showSaveDialog()
+    }
+
+    // The folder of a file chosen in a dialog is where the next one starts.
+    function rememberFolder(fileUrl) {
+        var folder = utils.folderOf(fileUrl)
+        if (folder.toString() !== "")
+            dialogFolder = folder
+    }
+
+    // Unsaved work is offered for saving before it is replaced, by "Создать"
+    // (followUp "create") as by "Открыть" (followUp "open").
+    function askToSaveFirst(followUp) {
+        save_changes_dialog.followUp = followUp
+        save_changes_dialog.message.text = "Сохранить изменения?"
+        save_changes_dialog.open()
     }
 
     function createAction() {
-        if (hasChanges) {
-            save_changes_dialog.message.text = "Сохранить изменения?"
-            save_changes_dialog.open()
-        } else {
+        if (hasChanges)
+            askToSaveFirst("create")
+        else
             createNewProject()
-        }
+    }
+
+    function openAction() {
+        if (hasChanges)
+            askToSaveFirst("open")
+        else
+            showOpenDialog()
     }
 
     function createNewProject() {
@@ -193,6 +229,7 @@ Rectangle {
         flagQuit = false
         flagUpdate = false
         flagCreateNew = false
+        flagOpen = false
     }
 
     function acceptSaveDialog(filter, url) {
@@ -255,6 +292,7 @@ Rectangle {
         var quit = flagQuit
         var update = flagUpdate
         var createNew = flagCreateNew
+        var openNext = flagOpen
         clearFlags()
         if (!ok) {
             showToast("Ошибка при сохранении!")
@@ -272,6 +310,8 @@ Rectangle {
         }
         if (createNew)
             createNewProject()
+        if (openNext)
+            showOpenDialog()
     }
 
     function selectSlide(index) {
@@ -544,7 +584,7 @@ Rectangle {
                 function trigger() {
                     switch (modelData.name) {
                     case "btn_save": left_menu.saveOrShowDialog(); break
-                    case "btn_open": left_menu.showOpenDialog(); break
+                    case "btn_open": left_menu.openAction(); break
                     case "btn_save_as": left_menu.showSaveAsDialog(); break
                     case "btn_create": left_menu.createAction(); break
                     }
@@ -655,11 +695,21 @@ Rectangle {
         id: save_changes_dialog
         objectName: "save_changes_dialog"
         parent: Overlay.overlay
+        // What the answer leads to: "create" or "open".
+        property string followUp: "create"
         onAccepted: {
-            left_menu.flagCreateNew = true
+            if (followUp === "open")
+                left_menu.flagOpen = true
+            else
+                left_menu.flagCreateNew = true
             left_menu.saveOrShowDialog()
         }
-        onDeclined: left_menu.createNewProject()
+        onDeclined: {
+            if (followUp === "open")
+                left_menu.showOpenDialog()
+            else
+                left_menu.createNewProject()
+        }
     }
 
     FileDialog {
@@ -669,8 +719,9 @@ Rectangle {
         selectExisting: true
         selectMultiple: false
         nameFilters: left_menu.openFilters
-        folder: shortcuts.desktop
+        folder: left_menu.dialogFolder
         onAccepted: {
+            left_menu.rememberFolder(fileUrl)
             left_menu.openTavriFile(fileUrl)
             left_menu.handBackKeyboard()
         }
@@ -684,8 +735,11 @@ Rectangle {
         selectExisting: false
         selectMultiple: false
         nameFilters: left_menu.saveFilters
-        folder: shortcuts.desktop
-        onAccepted: left_menu.acceptSaveDialog(selectedNameFilter, fileUrl)
+        folder: left_menu.dialogFolder
+        onAccepted: {
+            left_menu.rememberFolder(fileUrl)
+            left_menu.acceptSaveDialog(selectedNameFilter, fileUrl)
+        }
         onRejected: left_menu.rejectSaveDialog()
     }
 }

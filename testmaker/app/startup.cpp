@@ -194,6 +194,7 @@ int run(int argc, char *argv[])
     translator->load(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral("lirratest_")
                      + QStringLiteral("ru"));
     app.installTranslator(translator.get());
+    platform::installQtTranslations(app);
 
     installLog();
 

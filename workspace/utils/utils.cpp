@@ -3,7 +3,9 @@
 #include "platform/desktopgrabber.h"
 #include "platform/onscreenkeyboard.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QSettings>
 
 
@@ -58,4 +60,20 @@ bool Utils::getEnabledVirtualKeyboard()
 void Utils::setEnabledVirtualKeyboard(bool value)
 {
     QSettings().setValue(QLatin1String(virtualKeyboardKey), value);
+}
+
+QUrl Utils::desktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // Without an XDG desktop folder Qt still names "~/Desktop", which may not exist.
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return QUrl::fromLocalFile(desktop);
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl Utils::folderOf(const QUrl &file)
+{
+    if (!file.isLocalFile())
+        return QUrl();
+    return QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath());
 }

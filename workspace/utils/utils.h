@@ -20,6 +20,11 @@ public:
     Q_INVOKABLE void hideKeyboard();
     Q_INVOKABLE bool getEnabledVirtualKeyboard();
     Q_INVOKABLE void setEnabledVirtualKeyboard(bool value);
+    // Where the file dialogs start: the user's desktop folder, or the home
+    // folder when there is none.
+    Q_INVOKABLE static QUrl desktopFolder();
+    // The folder that holds a chosen file (file URLs); empty for anything else.
+    Q_INVOKABLE static QUrl folderOf(const QUrl &file);
 
     // The web search page that typed text is appended to: the setting
     // searchPrefixKey, else defaultSearchPrefix.

@@ -196,6 +196,7 @@ Item {
             panel.save_changes_dialog.close()
             tryCompare(panel.save_changes_dialog, "visible", false)
             panel.save_file_dialog.close()
+            panel.open_file_dialog.close()
             settle()
         }
 
@@ -301,6 +302,8 @@ Item {
             var keyboard = findChild(screen, "keyboard")
             var starts = testHelper.keyboardStarts()
             keyboard.appEnabled = true
+            // Nothing to save first: the dialog opens at once.
+            panel.hasChanges = false
             panel.flagQuit = true
             mouseClick(findChild(panel, data.button))
             var dialog = panel[data.dialog]
@@ -726,6 +729,101 @@ Item {
             waitForSave()
             compare(events, ["toast:Проект сохранен"])
             compare(ids(), [1, 2, 3])
+        }
+
+        // "Открыть" and the Open shortcut ask first when there is unsaved
+        // work, as "Создать" does; "Нет" opens the dialog at once.
+        function test_open_asks_first_data() {
+            return [
+                { tag: "button", viaShortcut: false },
+                { tag: "shortcut", viaShortcut: true }
+            ]
+        }
+
+        function test_open_asks_first(data) {
+            makeSlides(2)
+            if (data.viaShortcut)
+                screen.openProjectDialog()
+            else
+                mouseClick(findChild(panel, "btn_open"))
+            var dialog = panel.save_changes_dialog
+            tryCompare(dialog, "opened", true)
+            compare(dialog.message.text, "Сохранить изменения?")
+            compare(panel.open_file_dialog.visible, false)
+            mouseClick(noOf(dialog))
+            tryCompare(dialog, "visible", false)
+            tryCompare(panel.open_file_dialog, "visible", true)
+            compare(panel.flagOpen, false)
+            compare(ids(), [1, 2])
+            panel.open_file_dialog.reject()
+            tryCompare(panel.open_file_dialog, "visible", false)
+        }
+
+        // "Да" writes the lesson to its file, and only then offers the open dialog.
+        function test_open_saves_first() {
+            makeSlides(2)
+            var url = testHelper.fileUrl("before-open.tavri")
+            panel.startSaveSlides(url)
+            waitForSave()
+            closeToast()
+            testHelper.addLayer(canvas, green)
+            panel.hasChanges = true
+            events = []
+            mouseClick(findChild(panel, "btn_open"))
+            tryCompare(panel.save_changes_dialog, "opened", true)
+            mouseClick(yesOf(panel.save_changes_dialog))
+            compare(panel.open_file_dialog.visible, false)
+            waitForSave()
+            compare(events, ["toast:Проект сохранен"])
+            tryCompare(panel.open_file_dialog, "visible", true)
+            compare(panel.hasChanges, false)
+            panel.open_file_dialog.reject()
+            tryCompare(panel.open_file_dialog, "visible", false)
+            // The file holds the stroke drawn before "Открыть".
+            panel.createNewProject()
+            panel.openTavriFile(url)
+            compare(ids(), [1, 2])
+            compare(colors(1), [green])
+        }
+
+        // "Да" without a file asks for one; cancelling it opens nothing.
+        function test_cancel_save_before_open() {
+            makeSlides(2)
+            mouseClick(findChild(panel, "btn_open"))
+            tryCompare(panel.save_changes_dialog, "opened", true)
+            mouseClick(yesOf(panel.save_changes_dialog))
+            tryCompare(panel.save_file_dialog, "visible", true)
+            compare(panel.flagOpen, true)
+            panel.save_file_dialog.reject()
+            tryCompare(panel.save_file_dialog, "visible", false)
+            compare(panel.flagOpen, false)
+            compare(panel.open_file_dialog.visible, false)
+            compare(ids(), [1, 2])
+            compare(panel.hasChanges, true)
+        }
+
+        // Both dialogs start on the desktop, then in the folder last chosen.
+        function test_dialogs_start_folder() {
+            var desktop = utils.desktopFolder()
+            verify(desktop.toString() !== "")
+            panel.dialogFolder = desktop
+            panel.hasChanges = false
+            mouseClick(findChild(panel, "btn_open"))
+            tryCompare(panel.open_file_dialog, "visible", true)
+            compare(panel.open_file_dialog.folder, desktop)
+            panel.open_file_dialog.reject()
+            tryCompare(panel.open_file_dialog, "visible", false)
+
+            var chosen = testHelper.fileUrl("lesson.tavri")
+            panel.rememberFolder(chosen)
+            compare(panel.dialogFolder, utils.folderOf(chosen))
+            verify(panel.dialogFolder !== desktop)
+            mouseClick(findChild(panel, "btn_save_as"))
+            tryCompare(panel.save_file_dialog, "visible", true)
+            compare(panel.save_file_dialog.folder, utils.folderOf(chosen))
+            panel.save_file_dialog.reject()
+            tryCompare(panel.save_file_dialog, "visible", false)
+            panel.dialogFolder = desktop
         }
 
         function test_failed_open_keeps_slides_data() {

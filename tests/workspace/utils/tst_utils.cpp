@@ -158,6 +158,38 @@ private slots:
         }
         QTRY_VERIFY(QFileInfo::exists(marker));
     }
+
+    // The dialogs start on the desktop when the user has one, else at home.
+    void desktopFolderFallsBackToHome()
+    {
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        QVERIFY(desktop.startsWith(QDir::homePath())); // the test's own home
+        QDir(desktop).removeRecursively();
+        QCOMPARE(Utils::desktopFolder(), QUrl::fromLocalFile(QDir::homePath()));
+        QVERIFY(QDir().mkpath(desktop));
+        QCOMPARE(Utils::desktopFolder(), QUrl::fromLocalFile(desktop));
+        QVERIFY(QDir(desktop).removeRecursively());
+    }
+
+    void folderOf_data()
+    {
+        QTest::addColumn<QUrl>("file");
+        QTest::addColumn<QUrl>("folder");
+        const QString dir = m_dir.path();
+        QTest::newRow("file") << QUrl::fromLocalFile(dir + QStringLiteral("/plan.txt")) << QUrl::fromLocalFile(dir);
+        QTest::newRow("name with blanks and Cyrillic")
+            << QUrl::fromLocalFile(dir + QStringLiteral("/lesson folder/Урок 1.tavri"))
+            << QUrl::fromLocalFile(dir + QStringLiteral("/lesson folder"));
+        QTest::newRow("web address") << QUrl(QStringLiteral("https://example.org/a/b.tavri")) << QUrl();
+        QTest::newRow("empty") << QUrl() << QUrl();
+    }
+
+    void folderOf()
+    {
+        QFETCH(QUrl, file);
+        QFETCH(QUrl, folder);
+        QCOMPARE(Utils::folderOf(file), folder);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUtils)
