@@ -35,8 +35,22 @@ bool MPBrushHolder::load(const QByteArray &json)
         // A file that failed half-way may have set some settings already.
         mypaint_brush_from_defaults(m_brush);
     }
+    repeatFadingMarks();
     setColor(m_color);
     return ok;
+}
+
+void MPBrushHolder::repeatFadingMarks()
+{
+    // Some brushes draw one mark per pen stroke: their opacity fades out with
+    // the stroke input and then holds for ever, and only a lift of the pen
+    // (pressure falling to zero) starts the next mark. Mouse and touch give a
+    // constant pressure, so the rest of the stroke would paint nothing; with
+    // no hold the mark starts again each time it is done.
+    const float holdForEver = 9.9f; // libmypaint's limit for an endless hold
+    const bool fades = mypaint_brush_get_mapping_n(m_brush, MYPAINT_BRUSH_SETTING_OPAQUE, MYPAINT_BRUSH_INPUT_STROKE) > 0;
+    if (fades && mypaint_brush_get_base_value(m_brush, MYPAINT_BRUSH_SETTING_STROKE_HOLDTIME) >= holdForEver)
+        mypaint_brush_set_base_value(m_brush, MYPAINT_BRUSH_SETTING_STROKE_HOLDTIME, 0.0f);
 }
 
 void MPBrushHolder::setColor(const QColor &color)

@@ -27,6 +27,8 @@ public:
     MyPaintBrush *brush() const { return m_brush; }
 
 private:
+    void repeatFadingMarks();
+
     MyPaintBrush *m_brush;
     QColor m_color;
 };
