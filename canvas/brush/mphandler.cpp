@@ -61,7 +61,12 @@ QRect MPHandler::strokeTo(double x, double y)
         // libmypaint needs time to pass between steps.
         dtime = ms == 0 ? 0.1 : ms / 1000.0;
     }
+    return strokeTo(x, y, dtime);
+}
 
+QRect MPHandler::strokeTo(double x, double y, double dtime)
+{
+    m_firstEvent = false;
     MyPaintSurface *surface = m_surface->surface();
     mypaint_surface_begin_atomic(surface);
     mypaint_brush_stroke_to(m_brush->brush(), surface, float(x), float(y), 1.0f, 0.0f, 0.0f, dtime);

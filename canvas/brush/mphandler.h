@@ -32,6 +32,8 @@ public:
     // One step of the stroke; returns the rectangle of changed pixels (empty when
     // nothing changed). Call startStroke() before the first step of a stroke.
     QRect strokeTo(double x, double y);
+    // The same step with its time since the previous one given, in seconds.
+    QRect strokeTo(double x, double y, double dtime);
 
     QImage renderImage() const;
     // Brings image, an earlier render of the surface, up to date within rect:

@@ -26,12 +26,13 @@ void TestOfferedBrushes::steadyStrokeMarksItsWholeLength_data()
     QTest::addColumn<double>("minSize");
     QTest::addColumn<double>("maxSize");
     QTest::addColumn<double>("size");
-    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("speed");
     for (const OfferedBrush &b : offeredBrushes()) {
         for (double size : {1.0, 50.0, 100.0}) {
-            for (int step : {4, 25}) {
-                QTest::addRow("%s size %g step %d", b.type, size, step)
-                    << QString::fromLatin1(b.file) << b.minSize << b.maxSize << size << step;
+            // Pixels a second: a slow line, and a brisk one as on a board.
+            for (int speed : {200, 1000}) {
+                QTest::addRow("%s size %g at %d px/s", b.type, size, speed)
+                    << QString::fromLatin1(b.file) << b.minSize << b.maxSize << size << speed;
             }
         }
     }
@@ -43,7 +44,7 @@ void TestOfferedBrushes::steadyStrokeMarksItsWholeLength()
     QFETCH(double, minSize);
     QFETCH(double, maxSize);
     QFETCH(double, size);
-    QFETCH(int, step);
+    QFETCH(int, speed);
 
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -52,12 +53,16 @@ void TestOfferedBrushes::steadyStrokeMarksItsWholeLength()
     engine.setBrushColor(Qt::black);
     QVERIFY(engine.setRadiusFromSize(size, minSize, maxSize));
 
-    // 500 px from left to right along y = 120.
+    // 500 px from left to right along y = 120, a point every 8 ms as a mouse
+    // gives them, the time of each step given so that the speed is steady.
     const int from = 150, to = 650, y = 120;
+    const double dtime = 0.008;
+    const double step = speed * dtime;
     engine.startStroke();
-    for (int x = from; x <= to; x += step)
-        engine.strokeTo(x, y);
-    engine.strokeTo(to, y);
+    engine.strokeTo(from, y, 1.0);
+    for (double x = from + step; x < to; x += step)
+        engine.strokeTo(x, y, dtime);
+    engine.strokeTo(to, y, dtime);
     const QImage picture = engine.renderImage().convertToFormat(QImage::Format_ARGB32);
 
     // Every 50 px stretch of the stroke holds ink.
