@@ -133,7 +133,9 @@ void ActionHistory::addState(const QList<QPointer<ImageLayer>> &layers)
     for (const QPointer<ImageLayer> &layer : qAsConst(alive)) {
         QSharedPointer<ImageLayer> kept;
         for (const QSharedPointer<ImageLayer> &old : current) {
-            if (old->uuid() == layer->uuid()) {
+            // The lock changes without a new identity; a snapshot with another
+            // lock would bring that one back on undo.
+            if (old->uuid() == layer->uuid() && old->locking() == layer->locking()) {
                 kept = old;
                 break;
             }

@@ -145,10 +145,17 @@ void LayerSelection::lock(bool locking)
         qInfo("Попытка заблокировать не группу");
         return;
     }
+    // A lock is an undo state of its own, as grouping is: undoing the next
+    // change must not take it back, nor an undo bring back an old one.
+    bool changed = false;
     for (const QPointer<ImageLayer> &layer : qAsConst(m_selectedLayers)) {
-        if (layer)
+        if (layer && layer->locking() != locking) {
             layer->setLocking(locking);
+            changed = true;
+        }
     }
+    if (changed)
+        m_host.history().addState(m_host.layers());
 }
 
 // ---------------------------------------------------------------------------

@@ -45,6 +45,9 @@ private slots:
     void locking();
     void lockedGroupIsPickedWhole();
     void groupAndUngroup();
+    void undoChangesOnlyWhatItRecorded_data();
+    void undoChangesOnlyWhatItRecorded();
+    void leavingSelectionModeKeepsTheOrder();
     void playButtonHiddenWhileSelected();
 
 private:
@@ -218,7 +221,11 @@ void TestSelectLayers::locking()
     for (const QPointer<ImageLayer> &layer : selected)
         QCOMPARE(layer->locking(), !refused);
     QCOMPARE(m_canvas->selectedLayersIsLock(), !refused);
-    QCOMPARE(history.count(), 0);
+    // A lock is an undo state; a refused one is none.
+    QCOMPARE(history.count(), refused ? 0 : 1);
+    // Locking what is locked already records nothing more.
+    m_canvas->lockingSelectedLayers(true);
+    QCOMPARE(history.count(), refused ? 0 : 1);
 
     if (!refused) {
         m_canvas->lockingSelectedLayers(false);
@@ -275,6 +282,140 @@ void TestSelectLayers::groupAndUngroup()
     QCOMPARE(namesOf(m_canvas->selectedLayers()), QStringList{"A"});
     pick({click(220, 500)});
     QCOMPARE(namesOf(m_canvas->selectedLayers()), (QStringList{"G1", "G2"}));
+}
+
+namespace {
+
+ImageLayer *layerAt(PaintCanvas &canvas, QPointF topLeft)
+{
+    for (const QPointer<ImageLayer> &layer : canvas.layers()) {
+        if (layer && layer->rect().topLeft() == topLeft)
+            return layer;
+    }
+    return nullptr;
+}
+
+// What the group G1 + G2 is, and whether C is there: found by place, since
+// undo and redo rebuild the layers.
+struct Look {
+    bool locked;
+    bool grouped;
+    bool hasC;
+    bool operator==(const Look &o) const { return locked == o.locked && grouped == o.grouped && hasC == o.hasC; }
+};
+
+Look lookOf(PaintCanvas &canvas)
+{
+    ImageLayer *g1 = layerAt(canvas, QPointF(100, 480));
+    ImageLayer *g2 = layerAt(canvas, QPointF(200, 480));
+    return {g1 && g2 && g1->locking() && g2->locking(), g1 && g2 && g1->groupMembers().contains(g2),
+            layerAt(canvas, QPointF(500, 100)) != nullptr};
+}
+
+char *toString(const Look &l)
+{
+    return QTest::toString(QStringLiteral("locked %1, grouped %2, C %3").arg(l.locked).arg(l.grouped).arg(l.hasC));
+}
+
+} // namespace
+
+// A lock, unlock, group or ungroup is an undo state of its own: undoing or
+// redoing the other changes, before or after it, leaves it as it is.
+void TestSelectLayers::undoChangesOnlyWhatItRecorded_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changeFirst");
+    for (const char *change : {"lock", "unlock", "group", "ungroup"}) {
+        QTest::addRow("%s, then C deleted", change) << QString::fromLatin1(change) << true;
+        QTest::addRow("C deleted, then %s", change) << QString::fromLatin1(change) << false;
+    }
+}
+
+void TestSelectLayers::undoChangesOnlyWhatItRecorded()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, changeFirst);
+    // The group G1 + G2 starts locked for an unlock, loose for a group.
+    if (change == QLatin1String("unlock")) {
+        pick({click(120, 500)});
+        m_canvas->lockingSelectedLayers(true);
+    } else if (change == QLatin1String("group")) {
+        pick({click(120, 500)});
+        m_canvas->setLayerGroupState(PaintCanvas::LayerGroupUngrouped);
+    }
+    m_canvas->selectLayersByRect(QRectF(450, 50, 0, 0), false);
+    const Look before = lookOf(*m_canvas);
+
+    auto doChange = [&] {
+        if (change == QLatin1String("group"))
+            pick({click(120, 500), ctrlClick(220, 500)});
+        else
+            pick({click(120, 500)});
+        if (change == QLatin1String("lock") || change == QLatin1String("unlock"))
+            m_canvas->lockingSelectedLayers(change == QLatin1String("lock"));
+        else
+            m_canvas->setLayerGroupState(change == QLatin1String("group") ? PaintCanvas::LayerGroupGrouped
+                                                                         : PaintCanvas::LayerGroupUngrouped);
+        m_canvas->selectLayersByRect(QRectF(450, 50, 0, 0), false);
+    };
+    auto deleteC = [&] {
+        pick({click(550, 150)});
+        m_canvas->deleteSelectedLayers();
+    };
+    const Look changed{!before.locked && change == QLatin1String("lock"),
+                       change == QLatin1String("group") || (before.grouped && change != QLatin1String("ungroup")),
+                       true};
+    QCOMPARE(changed.locked != before.locked || changed.grouped != before.grouped, true);
+
+    if (changeFirst) {
+        doChange();
+        deleteC();
+        QCOMPARE(lookOf(*m_canvas), (Look{changed.locked, changed.grouped, false}));
+        m_canvas->historyAction(true); // C back; the change stays
+        QCOMPARE(lookOf(*m_canvas), changed);
+        m_canvas->historyAction(true); // the change undone
+        QCOMPARE(lookOf(*m_canvas), before);
+        m_canvas->historyAction(false);
+        QCOMPARE(lookOf(*m_canvas), changed);
+        m_canvas->historyAction(false);
+        QCOMPARE(lookOf(*m_canvas), (Look{changed.locked, changed.grouped, false}));
+    } else {
+        deleteC();
+        doChange();
+        QCOMPARE(lookOf(*m_canvas), (Look{changed.locked, changed.grouped, false}));
+        m_canvas->historyAction(true); // the change undone; C stays deleted
+        QCOMPARE(lookOf(*m_canvas), (Look{before.locked, before.grouped, false}));
+        m_canvas->historyAction(true); // C back, as it was before the change
+        QCOMPARE(lookOf(*m_canvas), before);
+        m_canvas->historyAction(false);
+        m_canvas->historyAction(false);
+        QCOMPARE(lookOf(*m_canvas), (Look{changed.locked, changed.grouped, false}));
+    }
+}
+
+// Nothing reorders the layers when selection mode ends, with the selected
+// layers overlapping, moved or not.
+void TestSelectLayers::leavingSelectionModeKeepsTheOrder()
+{
+    const LayerList order = m_canvas->layers();
+    pick({click(150, 150), ctrlClick(350, 350)});
+    QCOMPARE(namesOf(m_canvas->selectedLayers()), (QStringList{"A", "B"}));
+    m_canvas->setSelectionMode(false);
+    QCOMPARE(m_canvas->layers(), order);
+
+    m_canvas->setSelectionMode(true);
+    QSignalSpy selected(m_canvas, &PaintCanvas::layersSelected);
+    pick({click(150, 150), ctrlClick(350, 350)});
+    const QRectF frame = selected.last().at(0).toRectF();
+    m_canvas->updateSelectedLayersRect(frame.translated(30, 20));
+    m_canvas->endTransform();
+    m_canvas->setSelectionMode(false);
+    QCOMPARE(namesOf(m_canvas->layers()), namesOf(order));
+    m_canvas->historyAction(true);
+    ImageLayer *a = layerAt(*m_canvas, QPointF(100, 100));
+    ImageLayer *b = layerAt(*m_canvas, QPointF(200, 200));
+    QVERIFY(a && b);
+    QVERIFY(m_canvas->layers().indexOf(a) < m_canvas->layers().indexOf(b));
 }
 
 void TestSelectLayers::playButtonHiddenWhileSelected()
