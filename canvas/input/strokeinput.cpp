@@ -253,6 +253,7 @@ void StrokeInput::mousePress(QPointF at, Qt::MouseButton button)
     m_strokeImage.fill(Qt::transparent);
     m_lastPoint = pos;
     m_pressed = true;
+    m_moved = false;
     m_dirtyRect = QRect();
 
     QPointF from = at;
@@ -289,6 +290,7 @@ void StrokeInput::mouseMove(QPointF at, Qt::MouseButtons buttons)
         eraseLine(pos, m_strokeImage, m_dirtyRect, m_lastPoint);
     } else {
         const QPointF to = rulerSnapped(at, m_rulerSnap);
+        m_moved = true;
         // Only the tiles under the new dabs are copied and repainted.
         const QRect changed = m_engine->strokeTo(to.x(), to.y());
         m_engine->renderRect(m_strokeImage, changed);
@@ -303,7 +305,22 @@ void StrokeInput::mouseRelease(QPointF at, Qt::MouseButton button, Qt::MouseButt
         return;
     if (m_host.selectionMode() && (buttons & Qt::LeftButton))
         return;
+    if (m_moved && !m_eraser && !isTool(m_activeTool, "shape"))
+        strokeToEnd(*m_engine, m_strokeImage, m_dirtyRect, rulerSnapped(at, m_rulerSnap));
     endMouseStroke(at.toPoint(), true);
+}
+
+// The release point is part of the stroke. The brush's smoothing trails the
+// pointer, the more so the faster it moved; given time at that point, the
+// brush reaches it as it would have had the pen rested there.
+void StrokeInput::strokeToEnd(MPHandler &engine, QImage &image, QRect &dirty, QPointF at)
+{
+    const double catchUpTime = 0.25; // seconds: enough for the heaviest smoothing offered
+    QRect changed = engine.strokeTo(at.x(), at.y());
+    changed |= engine.strokeTo(at.x(), at.y(), catchUpTime);
+    engine.renderRect(image, changed);
+    dirty |= changed;
+    m_host.repaint(changed);
 }
 
 // The press went elsewhere before its release (a popup, a window change):
@@ -483,6 +500,10 @@ void StrokeInput::endTouchStroke(int id, QPointF pos, bool cancelled)
                 context->dirtyRect |= changed;
                 m_host.repaint(changed);
             }
+        }
+        else if (!cancelled && !context->held && !m_eraser && !shape) {
+            strokeToEnd(*context->engine, context->image, context->dirtyRect,
+                        rulerSnapped(pos, context->rulerSnap));
         }
         context->holdTimer.stop();
         if (shape) {

@@ -81,6 +81,8 @@ signals:
     void touchPosChanged(int touchId, QPointF newPos);
 
 private:
+    // The last step of a stroke, to its release point.
+    void strokeToEnd(MPHandler &engine, QImage &image, QRect &dirty, QPointF at);
     // area bounds what the stroke picture holds, so that only that part of it is read.
     void commitStrokeIn(const QImage &stroke, QPointer<ImageLayer> target, const QRect &area);
     bool eraseLayer(ImageLayer *layer, const QImage &stroke, const QRect &area);
@@ -96,6 +98,8 @@ private:
 
     CanvasHost &m_host;
     FigureTool &m_figures;
+    // The mouse moved since the press: a click stays a dot.
+    bool m_moved = false;
     bool m_pressed = false;
     QImage m_strokeImage;
     QRect m_dirtyRect;
