@@ -1,0 +1,115 @@
+// The program's window at rest: once the main screen is up, no animation and
+// no repeating timer runs for something that is not shown. With the swap
+// interval at 0 each one would render frames without end.
+#include "workspace/qmlregistration.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Animations and repeating timers that run, with the object they sit in.
+QStringList runningClocks(QObject *root)
+{
+    QStringList running;
+    QList<QObject *> objects = root->findChildren<QObject *>();
+    objects.prepend(root);
+    for (QObject *object : qAsConst(objects)) {
+        const bool animation = object->inherits("QQuickAbstractAnimation");
+        const bool timer = object->inherits("QQmlTimer") && object->property("repeat").toBool();
+        // A Behavior's animation or a transition runs only while a value changes.
+        if ((animation || timer) && object->property("running").toBool()) {
+            QObject *owner = object->parent();
+            running << QStringLiteral("%1 in %2 \"%3\"")
+                           .arg(QString::fromLatin1(object->metaObject()->className()),
+                                owner ? QString::fromLatin1(owner->metaObject()->className()) : QStringLiteral("-"),
+                                owner ? owner->objectName() : QString());
+        }
+    }
+    return running;
+}
+
+} // namespace
+
+class TestIdle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("TavriTest"));
+        QSettings().clear();
+        // The updater never looks past loopback from a test.
+        QSettings().setValue(QStringLiteral("updateEndpointUrl"), QStringLiteral("http://127.0.0.1:9/client/index"));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void nothingRunsUnseen()
+    {
+        QQmlApplicationEngine engine;
+        workspace::registerServices(engine, {QUrl::fromLocalFile(m_dir.path()), QUrl(), m_dir.path()});
+        workspace::registerQmlTypes();
+        engine.load(QUrl(QStringLiteral("qrc:/LoaderScreen.qml")));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QVERIFY(window);
+
+        // The splash's dots move while the splash is up: the check sees them.
+        QTRY_VERIFY(!runningClocks(window).isEmpty());
+
+        QQuickItem *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = window->findChild<QQuickItem *>(QStringLiteral("main_screen")))
+                                     && screen->isVisible(),
+                                 20000);
+        // Fades and slides of the start come to their end.
+        QTRY_COMPARE_WITH_TIMEOUT(runningClocks(window), QStringList(), 5000);
+
+        // Each panel shown and hidden again leaves nothing running.
+        struct Panel {
+            const char *name;
+            const char *shown;
+            const char *show; // a function, or empty to set the flag
+            const char *hide;
+        };
+        const Panel panels[] = {{"left_menu", "isShow", "", ""},
+                                {"right_menu", "isShow", "toggleState", "toggleState"},
+                                {"palette", "isShown", "show", "hide"}};
+        for (const Panel &p : panels) {
+            QObject *panel = window->findChild<QObject *>(QLatin1String(p.name));
+            QVERIFY2(panel, p.name);
+            for (bool on : {true, false}) {
+                const char *call = on ? p.show : p.hide;
+                if (*call)
+                    QVERIFY(QMetaObject::invokeMethod(panel, call));
+                else
+                    panel->setProperty(p.shown, on);
+                QTRY_COMPARE(panel->property(p.shown).toBool(), on);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(runningClocks(window), QStringList(), 5000);
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+int main(int argc, char **argv)
+{
+    // As the program does: frames as fast as they come.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    QApplication app(argc, argv);
+    TestIdle test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_idle.moc"
