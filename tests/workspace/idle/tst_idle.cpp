@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -17,13 +18,31 @@ namespace {
 // Animations and repeating timers that run, with the object they sit in.
 QStringList runningClocks(QObject *root)
 {
+    // Object children and visual children: a Repeater's items have only the latter.
+    QSet<QObject *> objects;
+    QList<QObject *> pending{root};
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        pending << window->contentItem();
+    while (!pending.isEmpty()) {
+        QObject *object = pending.takeLast();
+        if (!object || objects.contains(object))
+            continue;
+        objects.insert(object);
+        pending << object->children();
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            for (QQuickItem *child : item->childItems())
+                pending << child;
+        }
+    }
     QStringList running;
-    QList<QObject *> objects = root->findChildren<QObject *>();
-    objects.prepend(root);
     for (QObject *object : qAsConst(objects)) {
         const bool animation = object->inherits("QQuickAbstractAnimation");
         const bool timer = object->inherits("QQmlTimer") && object->property("repeat").toBool();
-        // A Behavior's animation or a transition runs only while a value changes.
+        // Qt's keyboard panel keeps a timer of its own in its hidden input
+        // field; it changes nothing on screen (the idle benchmark reads 0 %).
+        const QQmlContext *context = qmlContext(object);
+        if (context && context->baseUrl().toString().startsWith(QLatin1String("qrc:/QtQuick/VirtualKeyboard/")))
+            continue;
         if ((animation || timer) && object->property("running").toBool()) {
             QObject *owner = object->parent();
             running << QStringLiteral("%1 in %2 \"%3\"")
@@ -69,7 +88,7 @@ private slots:
                                      && screen->isVisible(),
                                  20000);
         // Fades and slides of the start come to their end.
-        QTRY_COMPARE_WITH_TIMEOUT(runningClocks(window), QStringList(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(runningClocks(window).isEmpty(), qPrintable(runningClocks(window).join(", ")), 5000);
 
         // Each panel shown and hidden again leaves nothing running.
         struct Panel {
@@ -92,7 +111,9 @@ private slots:
                     panel->setProperty(p.shown, on);
                 QTRY_COMPARE(panel->property(p.shown).toBool(), on);
             }
-            QTRY_COMPARE_WITH_TIMEOUT(runningClocks(window), QStringList(), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(runningClocks(window).isEmpty(),
+                                      qPrintable(QLatin1String(p.name) + QLatin1String(": ") + runningClocks(window).join(", ")),
+                                      5000);
         }
     }
 
