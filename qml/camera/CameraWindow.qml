@@ -18,7 +18,9 @@ Rectangle {
     property bool isShowControls: true
     property rect normalArea
     property int rotationAngle: 0
-    readonly property alias camera: camera
+    // Made when the window is first shown: opening the camera's media
+    // pipeline takes seconds, which the program's start must not wait for.
+    property QtObject camera: null
     readonly property bool maximized: maximize_toggle_button.button_body.checked
 
     signal takeScreenshot(var result, var isMirrored)
@@ -52,11 +54,17 @@ Rectangle {
         return best
     }
 
+    function ensureCamera() {
+        if (!camera)
+            camera = camera_component.createObject(camera_window)
+        return camera
+    }
+
     function show() {
         if (visible)
             return
         if (isCameraAvailable)
-            camera.start()
+            ensureCamera().start()
         opacity = 1
         if (monitor)
             monitor.start()
@@ -68,7 +76,8 @@ Rectangle {
     }
 
     function hide() {
-        camera.stop()
+        if (camera)
+            camera.stop()
         opacity = 0
         if (monitor)
             monitor.interrupt()
@@ -114,14 +123,16 @@ Rectangle {
 
     onIsCameraAvailableChanged: {
         if (isCameraAvailable && visible)
-            camera.start()
+            ensureCamera().start()
     }
 
     Connections {
         target: camera_window.monitor
         function onAvailableCamerasChanged() {
             var list = camera_window.monitor.availableCameras
-            if (list.length === 0)
+            var camera = camera_window.camera
+            // Before its first showing the camera takes the first one anyway.
+            if (list.length === 0 || !camera)
                 return
             for (var i = 0; i < list.length; ++i) {
                 if (list[i].deviceId === camera.deviceId)
@@ -133,25 +144,30 @@ Rectangle {
         }
     }
 
-    Camera {
-        id: camera
-        captureMode: Camera.CaptureViewfinder
-        onCameraStatusChanged: {
-            if (cameraStatus !== Camera.LoadedStatus)
-                return
-            var best = camera_window.chooseResolution(camera.supportedViewfinderResolutions())
-            if (!best)
-                return
-            console.info("best resolution found", best.width + "x" + best.height)
-            camera.viewfinder.resolution = best
-            var fps = camera_window.bestFrameRate(camera.supportedViewfinderFrameRateRanges(best))
-            if (fps > 0) {
-                console.info("default fps", fps)
-                camera.viewfinder.minimumFrameRate = fps
-                camera.viewfinder.maximumFrameRate = fps
+    Component {
+        id: camera_component
+        Camera {
+            id: camera
+            // Started by show(), not at once.
+            cameraState: Camera.UnloadedState
+            captureMode: Camera.CaptureViewfinder
+            onCameraStatusChanged: {
+                if (cameraStatus !== Camera.LoadedStatus)
+                    return
+                var best = camera_window.chooseResolution(camera.supportedViewfinderResolutions())
+                if (!best)
+                    return
+                console.info("best resolution found", best.width + "x" + best.height)
+                camera.viewfinder.resolution = best
+                var fps = camera_window.bestFrameRate(camera.supportedViewfinderFrameRateRanges(best))
+                if (fps > 0) {
+                    console.info("default fps", fps)
+                    camera.viewfinder.minimumFrameRate = fps
+                    camera.viewfinder.maximumFrameRate = fps
+                }
             }
+            onErrorChanged: console.info("camera error", errorCode, errorString)
         }
-        onErrorChanged: console.info("camera error", errorCode, errorString)
     }
 
     VideoOutput {
@@ -185,7 +201,7 @@ Rectangle {
         anchors.centerIn: parent
         scale_factor: getScaledValue(45) / 64
         button_body.icon.source: "qrc:/files/browser/btn_reload.svg"
-        button_body.onClicked: camera.start()
+        button_body.onClicked: camera_window.ensureCamera().start()
     }
 
     // Moves the panel; any movement or press shows the controls again.
@@ -259,10 +275,10 @@ Rectangle {
                 width: getScaledValue(160)
                 model: camera_window.cameras ? camera_window.cameras : []
                 textRole: "displayName"
-                displayText: camera_window.isCameraAvailable ? camera.displayName : ""
+                displayText: camera_window.isCameraAvailable && camera_window.camera ? camera_window.camera.displayName : ""
                 onActivated: {
                     var entry = camera_window.cameras[index]
-                    camera.deviceId = entry.deviceId
+                    camera_window.ensureCamera().deviceId = entry.deviceId
                     displayText = entry.displayName
                 }
             }
