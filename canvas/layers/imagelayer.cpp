@@ -524,3 +524,17 @@ void ImageLayer::drawPicture(QPainter *painter) const
     }
     painter->restore();
 }
+
+LayerList sortedAlive(const LayerList &list)
+{
+    LayerList out;
+    for (const QPointer<ImageLayer> &layer : list) {
+        if (layer)
+            out.append(layer);
+    }
+    std::sort(out.begin(), out.end(), [](const QPointer<ImageLayer> &a, const QPointer<ImageLayer> &b) {
+        return std::less<ImageLayer *>()(a.data(), b.data());
+    });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}

@@ -198,3 +198,7 @@ private:
 };
 
 using LayerList = QList<QPointer<ImageLayer>>;
+
+// The live layers of a list, each once, in a fixed order (by address), so
+// that two lists of the same layers compare equal.
+LayerList sortedAlive(const LayerList &list);

@@ -48,20 +48,6 @@ bool isSquareShape(const QString &name)
     return name == QLatin1String("squad") || name == QLatin1String("squad_3d") || name == QLatin1String("circle");
 }
 
-LayerList sortedAlive(const LayerList &list)
-{
-    LayerList out;
-    for (const QPointer<ImageLayer> &layer : list) {
-        if (layer)
-            out.append(layer);
-    }
-    std::sort(out.begin(), out.end(), [](const QPointer<ImageLayer> &a, const QPointer<ImageLayer> &b) {
-        return std::less<ImageLayer *>()(a.data(), b.data());
-    });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
 void sortAndUnique(LayerList &list)
 {
     list.removeAll(QPointer<ImageLayer>());

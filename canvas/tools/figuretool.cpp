@@ -19,20 +19,6 @@ bool shiftHeld()
     return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 }
 
-LayerList sortedAlive(const LayerList &list)
-{
-    LayerList out;
-    for (const QPointer<ImageLayer> &layer : list) {
-        if (layer)
-            out.append(layer);
-    }
-    std::sort(out.begin(), out.end(), [](const QPointer<ImageLayer> &a, const QPointer<ImageLayer> &b) {
-        return std::less<ImageLayer *>()(a.data(), b.data());
-    });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
 } // namespace
 
 FigureTool::FigureTool(CanvasHost &host)

@@ -2,6 +2,7 @@
 // golden sheet, Shift's 45-degree lines, line ends snapping to figures and
 // the groups they make, and figures from degenerate drags.
 
+#include "tests/common/touch.h"
 #include "canvas/input/strokeinput.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/tools/figuretool.h"
@@ -31,24 +32,11 @@ ShapeLayer *drag(FigureTool &tool, FakeCanvasHost &host, QPoint start, QPoint en
     return shapeAt(host, host.layers().size() - 1);
 }
 
-QTouchEvent::TouchPoint touchPoint(int id, Qt::TouchPointState state, QPointF at)
-{
-    QTouchEvent::TouchPoint point(id);
-    point.setState(state);
-    point.setPos(at);
-    point.setScenePos(at);
-    point.setScreenPos(at);
-    return point;
-}
+using testing::touchPoint;
 
 void sendTouch(StrokeInput &input, QEvent::Type type, const QList<QTouchEvent::TouchPoint> &points)
 {
-    static QTouchDevice *device = QTest::createTouchDevice();
-    Qt::TouchPointStates states;
-    for (const QTouchEvent::TouchPoint &p : points)
-        states |= p.state();
-    QTouchEvent event(type, device, Qt::NoModifier, states, points);
-    input.touchEvent(&event);
+    testing::feedTouch(input, type, points);
 }
 
 bool finite(const QPointF &p)

@@ -1,6 +1,7 @@
 // Shape recognition: freehand point sets and the figures they give, the
 // overlay's mouse and per-finger strokes, and the figure layers made of them.
 
+#include "tests/common/touch.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/tools/figuretool.h"
 #include "canvas/tools/shapeai.h"
@@ -69,25 +70,8 @@ void sendMouse(QQuickItem &item, QEvent::Type type, QPoint at)
     QCoreApplication::sendEvent(&item, &event);
 }
 
-QTouchEvent::TouchPoint touchPoint(int id, Qt::TouchPointState state, QPointF at)
-{
-    QTouchEvent::TouchPoint point(id);
-    point.setState(state);
-    point.setPos(at);
-    point.setScenePos(at);
-    point.setScreenPos(at);
-    return point;
-}
-
-void sendTouch(QQuickItem &item, QEvent::Type type, const QList<QTouchEvent::TouchPoint> &points)
-{
-    static QTouchDevice *device = QTest::createTouchDevice();
-    Qt::TouchPointStates states;
-    for (const QTouchEvent::TouchPoint &p : points)
-        states |= p.state();
-    QTouchEvent event(type, device, Qt::NoModifier, states, points);
-    QCoreApplication::sendEvent(&item, &event);
-}
+using testing::sendTouch;
+using testing::touchPoint;
 
 } // namespace
 
