@@ -7,6 +7,8 @@
 #include "workspace/browser/browserfavorites.h"
 #include "workspace/camera/cameramonitor.h"
 #include "workspace/colorwheel/colorwheel.h"
+#include "workspace/editor/tavriimage.h"
+#include "workspace/library/gallery.h"
 #include "workspace/recorder/screenrecorder.h"
 #include "workspace/slides/slidemodel.h"
 #include "workspace/text/documenthandler.h"
@@ -22,6 +24,7 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
 {
     // Service objects first, in their order, each a child of the engine.
     auto *utils = new Utils(&engine);
+    auto *gallery = new Gallery(&engine);
     auto *cameraMonitor = new CameraMonitor(&engine, &engine);
     auto *browserFavorites = new BrowserFavorites(&engine);
     auto *screenRecorder = new ScreenRecorder(&engine);
@@ -30,6 +33,7 @@ void registerServices(QQmlEngine &engine, const ContextValues &values)
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("RELEASE_BUILD"), true);
     context->setContextProperty(QStringLiteral("utils"), utils);
+    context->setContextProperty(QStringLiteral("gallery"), gallery);
     context->setContextProperty(QStringLiteral("camMonitor"), cameraMonitor);
     context->setContextProperty(QStringLiteral("browserFavorites"), browserFavorites);
     context->setContextProperty(QStringLiteral("screenRecorder"), screenRecorder);
@@ -46,6 +50,7 @@ void registerQmlTypes()
     qmlRegisterType<PaintCanvas>("PaintCanvas", 1, 0, "PaintCanvas");
     qmlRegisterType<ShapeAI>("ShapeAI", 1, 0, "ShapeAI");
     qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
+    qmlRegisterType<TavriImage>("Tavri", 1, 0, "TImage");
     qmlRegisterType<Ruler>("CppRuler", 1, 0, "CppRuler");
 }
 

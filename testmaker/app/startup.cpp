@@ -5,6 +5,7 @@
 #include "testmaker/project/lirraprojectmanager.h"
 #include "testmaker/app/qmlregistration.h"
 #include "update/updater.h"
+#include "workspace/library/gallery.h"
 
 #include "platform/environment.h"
 #include "platform/logwriter.h"
@@ -198,8 +199,8 @@ int run(int argc, char *argv[])
 
     installLog();
 
-    // The picture library takes its place here as it is built.
     Updater updater(nullptr, UpdaterProduct::testMaker());
+    auto *gallery = new Gallery;
     auto *pageModel = new LirraPageModel;
     auto *projectManager = new LirraProjectManager;
     auto *keyboard = new LirraWindowsVK;
@@ -209,6 +210,7 @@ int run(int argc, char *argv[])
 
     ContextObjects objects;
     objects.pageModel = pageModel;
+    objects.gallery = gallery;
     objects.projectManager = projectManager;
     objects.fonts = loadFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/"));
     objects.imagesRoot = picturesRoot();
