@@ -10,7 +10,9 @@ import ShapeAI 1.0
 import CppRuler 1.0
 import "canvas"
 import "dialogs"
+import "editor"
 import "kit"
+import "library"
 import "menus"
 import "palette"
 import "slides"
@@ -132,11 +134,8 @@ Item {
             layer_transform.locking = paint_canvas.selectedLayersIsLock()
             break
         case "edit":
-            // The picture editor takes the layer; without one the entry does nothing.
-            if (typeof image_editor !== "undefined" && image_editor) {
-                image_editor.sourceImage = paint_canvas.selectedLayer()
-                image_editor.opacity = 1
-            }
+            image_editor.sourceImage = paint_canvas.selectedLayer()
+            image_editor.opacity = 1
             break
         default:
             break
@@ -210,7 +209,9 @@ Item {
         case "btn_background":
             background_selector.show(right_menu.tools.getBackgroundButtonRect())
             break
-        // "btn_show_gallery" opens the screen that is wired here with it.
+        case "btn_show_gallery":
+            image_gallery.show()
+            break
         default:
             break
         }
@@ -319,7 +320,43 @@ Item {
         onEndSelection: paint_canvas.selectLayersByRect(Qt.rect(rect.x, rect.y, rect.width, rect.height), multi)
     }
 
-    // The picture-set play-button area goes here.
+    // Picture-set play buttons: a press on one is held; a release on it opens the viewer.
+    MouseArea {
+        id: gallery_play_area
+        objectName: "gallery_play_area"
+
+        property int layerId: -1
+
+        function onButton(x, y) {
+            var r = paint_canvas.getGalleryPlayButtonRect(layerId)
+            return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height
+        }
+        function release() {
+            if (layerId >= 0)
+                paint_canvas.pressGalleryPlayButton(layerId, false)
+            layerId = -1
+        }
+
+        anchors.fill: paint_canvas
+        onPressed: {
+            layerId = paint_canvas.getPressedGalleryPlayButtonId(mouse.x, mouse.y)
+            mouse.accepted = layerId >= 0
+            if (layerId >= 0)
+                paint_canvas.pressGalleryPlayButton(layerId, true)
+        }
+        onPositionChanged: {
+            if (layerId >= 0)
+                paint_canvas.pressGalleryPlayButton(layerId, onButton(mouse.x, mouse.y))
+        }
+        onReleased: {
+            var id = layerId
+            var inside = id >= 0 && onButton(mouse.x, mouse.y)
+            release()
+            if (inside)
+                gallery_viewer.show(paint_canvas.getGalleryFiles(id))
+        }
+        onCanceled: release()
+    }
 
     // Eraser cursors: one for the mouse, one for each touch point.
     Rectangle {
@@ -526,7 +563,13 @@ Item {
         mainWindow: main_window
     }
 
-    // The picture library (image_gallery) goes here.
+    ImageGallery {
+        id: image_gallery
+        objectName: "image_gallery"
+        onAddElementsToCanvas: paint_canvas.addImages(elements)
+        onAddGalleryToCanvas: paint_canvas.addGallery(elements)
+        onSetBackgroundImage: paint_canvas.setBackgroundImage(imgPath)
+    }
 
     LeftMenu {
         id: left_menu
@@ -556,7 +599,10 @@ Item {
         canvas: paint_canvas
     }
 
-    // The picture-set viewer (gallery_viewer) goes here.
+    GalleryViewer {
+        id: gallery_viewer
+        objectName: "gallery_viewer"
+    }
 
     Item {
         id: tools_container
@@ -713,7 +759,11 @@ Item {
         }
     }
 
-    // The picture editor (image_editor) goes here.
+    ImageEditor {
+        id: image_editor
+        objectName: "image_editor"
+        onClosed: paint_canvas.replaceSelectedLayer(bake())
+    }
 
     InputPanel {
         id: keyboard
