@@ -116,6 +116,71 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    GalleryViewer {
+        id: lirraGalleryViewer
+        objectName: "galleryViewer"
+        anchors.fill: parent
+    }
+
+    // Chosen pictures go to the current page, or to the answer in answerIndex.
+    ImageGallery {
+        id: lirraImageGallery
+        objectName: "imageGallery"
+
+        property int answerIndex: -1
+
+        function pathsOf(elements) {
+            var paths = []
+            for (var i = 0; i < elements.length; ++i)
+                paths.push(gallery.localPath(elements[i]))
+            return paths
+        }
+        function setAnswerPicture(path) {
+            var page = pageModel.currentTest
+            var index = answerIndex
+            answerIndex = -1
+            if (!page)
+                return
+            var choice = page.type() === TestType.Multi ? pageModel.castToMultiTest(page)
+                                                       : pageModel.castToSingleTest(page)
+            if (choice) {
+                choice.setAnswerPicture(index, path)
+                page.updateModel()
+            }
+        }
+        function setPagePictures(paths) {
+            var page = pageModel.currentTest
+            if (!page || paths.length === 0)
+                return
+            page.picture = paths
+            if (page.type() === TestType.Empty)
+                pageModel.castToEmptyTest(page).appendContent(EmptyType.Picture)
+        }
+
+        onAddElementsToCanvas: {
+            var paths = pathsOf(elements)
+            if (paths.length === 0)
+                return
+            if (answerIndex >= 0)
+                setAnswerPicture(paths[0])
+            else
+                setPagePictures([paths[0]])
+        }
+        onAddGalleryToCanvas: {
+            var paths = pathsOf(elements)
+            if (paths.length === 0)
+                return
+            if (answerIndex >= 0)
+                setAnswerPicture(paths[0])
+            else
+                setPagePictures(paths)
+        }
+        onSetBackgroundImage: {
+            if (pageModel.currentTest)
+                pageModel.currentTest.background = gallery.localPath(imgPath)
+        }
+    }
+
     InputPanel {
         id: lirraKeyboard
         objectName: "keyboard"
