@@ -133,8 +133,17 @@ void TavriImage::paint(QPainter *painter)
     const QSize area{int(width()), int(height())};
     if (area.isEmpty())
         return;
-    const QImage scaled = m_image.scaled(area, m_preserveAspectRatio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
+    // A slider repaints many times over the same picture: scale it once.
+    const bool cached = !m_scaled.isNull() && m_scaledKey == m_image.cacheKey() && m_scaledArea == area
+                        && m_scaledAspect == m_preserveAspectRatio;
+    if (!cached) {
+        m_scaled = m_image.scaled(area, m_preserveAspectRatio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
+                                  Qt::SmoothTransformation);
+        m_scaledKey = m_image.cacheKey();
+        m_scaledArea = area;
+        m_scaledAspect = m_preserveAspectRatio;
+    }
+    const QImage &scaled = m_scaled;
     const QImage shown = applyAdjustments(scaled, m_adjustments, m_verticalMirror, m_horizontalMirror);
     const int w = shown.width();
     const int h = shown.height();

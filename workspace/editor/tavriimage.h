@@ -133,4 +133,8 @@ private:
     QSizeF m_maxSelectionSize{100, 100};
     History m_history;
     bool m_cursorOverridden = false;
+    QImage m_scaled;
+    qint64 m_scaledKey = 0;
+    QSize m_scaledArea;
+    bool m_scaledAspect = false;
 };
