@@ -83,13 +83,22 @@ double plainLoopMs(const QStringList &files)
     return timer.nsecsElapsed() / 1e6;
 }
 
+void collectItems(QQuickItem *item, QList<QQuickItem *> &all)
+{
+    all.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectItems(child, all);
+}
+
 int readyThumbnails(QObject *root, int *pending)
 {
     int ready = 0;
     *pending = 0;
-    const QList<QObject *> all = root->findChildren<QObject *>();
-    for (QObject *object : all) {
-        if (qstrcmp(object->metaObject()->className(), "QQuickImage") != 0)
+    QList<QQuickItem *> all;
+    collectItems(qobject_cast<QQuickItem *>(root), all);
+    for (QQuickItem *object : all) {
+        if (!object->inherits("QQuickImage"))
             continue;
         const QUrl source = object->property("source").toUrl();
         if (!source.isLocalFile() || !source.path().endsWith(QLatin1String(".jpg")))
@@ -128,8 +137,11 @@ WindowRun libraryWindowMs(const QString &folder, int count)
     int pending = 0;
     while (readyThumbnails(view.rootObject(), &pending) < count) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (timer.elapsed() > 600000)
+        if (timer.elapsed() > 120000) {
+            std::fprintf(stderr, "gave up: %d of %d thumbnails ready, %d pending\n",
+                         readyThumbnails(view.rootObject(), &pending), count, pending);
             break;
+        }
     }
     WindowRun run;
     run.ms = timer.nsecsElapsed() / 1e6;

@@ -15,10 +15,12 @@ Item {
                                           || fullName.toUpperCase().indexOf(library.searchText.toUpperCase()) >= 0
     readonly property bool multiSelection: library.selectedElements.length > 0 && !library.grid.isUniqueSelection
 
+    // The editable field exists only while renaming: a folder of a thousand
+    // pictures keeps a thousand plain labels instead.
     function startRename() {
-        name_field.readOnly = false
-        name_field.forceActiveFocus()
-        name_field.selectAll()
+        rename_loader.active = true
+        rename_loader.item.forceActiveFocus()
+        rename_loader.item.selectAll()
     }
 
     function shownName() {
@@ -26,7 +28,7 @@ Item {
     }
 
     width: frameWidth
-    height: frame.height + name_field.height + getScaledValue(4)
+    height: frame.height + name_label.height + getScaledValue(12)
     visible: matchesSearch
 
     onSelectedChanged: library.selectElement(gallery_item)
@@ -54,10 +56,11 @@ Item {
             Behavior on scale { NumberAnimation { duration: 200 } }
         }
 
-        Row {
+        Loader {
             anchors.centerIn: parent
+            active: thumbnail.status === Image.Loading
+            sourceComponent: Row {
             spacing: 4
-            visible: thumbnail.status === Image.Loading
             Repeater {
                 model: 3
                 delegate: Rectangle {
@@ -72,6 +75,7 @@ Item {
                         NumberAnimation { from: 6; to: 0; duration: 500 - 100 * index }
                     }
                 }
+            }
             }
         }
 
@@ -131,31 +135,45 @@ Item {
         }
     }
 
-    TextField {
-        id: name_field
+    Text {
+        id: name_label
         anchors.top: frame.bottom
-        anchors.topMargin: getScaledValue(4)
+        anchors.topMargin: getScaledValue(8)
         width: gallery_item.frameWidth
-        horizontalAlignment: TextInput.AlignHCenter
-        readOnly: true
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        visible: !rename_loader.active
         text: gallery_item.shownName()
         font.family: "Calibri"
         font.pointSize: getScaledValue(11)
-        selectByMouse: !readOnly
-        background: Rectangle {
-            color: "transparent"
-            border.color: name_field.readOnly ? "transparent" : "#1f75de"
-            radius: 3
-        }
-        onEditingFinished: {
-            if (readOnly)
-                return
-            readOnly = true
-            var result = gallery.renameFile(gallery_item.fileUrl, text)
-            if (result.length === 0)
-                text = gallery_item.shownName()
-            else
-                gallery_item.library.grid.renamePath = gallery.fileUrl(result)
+    }
+
+    Loader {
+        id: rename_loader
+        anchors.top: frame.bottom
+        anchors.topMargin: getScaledValue(4)
+        width: gallery_item.frameWidth
+        active: false
+        sourceComponent: TextField {
+            horizontalAlignment: TextInput.AlignHCenter
+            text: gallery_item.shownName()
+            font.family: "Calibri"
+            font.pointSize: getScaledValue(11)
+            selectByMouse: true
+            background: Rectangle {
+                color: "transparent"
+                border.color: "#1f75de"
+                radius: 3
+            }
+            onEditingFinished: {
+                if (!rename_loader.active)
+                    return
+                var result = gallery.renameFile(gallery_item.fileUrl, text)
+                if (result.length > 0)
+                    gallery_item.library.grid.renamePath = gallery.fileUrl(result)
+                // A failed rename shows the old name again in the label.
+                Qt.callLater(function () { rename_loader.active = false })
+            }
         }
     }
 }

@@ -1,0 +1,157 @@
+import QtQuick 2.15
+import QtTest 1.2
+import "qrc:/library"
+import "qrc:/editor"
+
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    function getScaledValue(v) { return Math.round(v) }
+
+    property var handedBack: null
+
+    ImageGallery { id: library }
+
+    ImageEditor {
+        id: editor
+        onClosed: root.handedBack = bake()
+    }
+
+    TestCase {
+        name: "Library"
+        when: windowShown
+
+        function child(name) {
+            return findChild(library, name)
+        }
+        function itemFor(relative) {
+            return library.itemWithUrl(gallery.fileUrl(testHelper.root() + "/" + relative))
+        }
+
+        function init() {
+            library.show()
+            library.folderModel.folder = library.rootFolder
+            tryCompare(library.folderModel, "count", 3)
+            tryVerify(function () { return itemFor("F") !== null })
+            library.clearSelection()
+        }
+
+        function test_navigation_line() {
+            compare(child("gallery_navigation").text, "Главная страница")
+            verify(!child("gallery_home").shown)
+            library.openFolder(itemFor("F").fileUrl)
+            tryCompare(child("gallery_navigation"), "text", "Главная страница / F")
+            tryCompare(child("gallery_back"), "opacity", 1)
+            mouseClick(child("gallery_back"))
+            tryCompare(child("gallery_navigation"), "text", "Главная страница")
+        }
+
+        // A folder counts the files it holds, of every kind.
+        function test_button_rules_data() {
+            return [
+                { tag: "folder of four", select: ["F"], files: 4, add: true, set: true, background: false },
+                { tag: "folder of one", select: ["One"], files: 1, add: true, set: false, background: false },
+                { tag: "one picture", select: ["a.png"], files: 1, add: true, set: false, background: true },
+                { tag: "picture and folder", select: ["a.png", "One"], files: 2, add: true, set: true, background: false }
+            ]
+        }
+        function test_button_rules(data) {
+            for (var i = 0; i < data.select.length; ++i)
+                itemFor(data.select[i]).selected = true
+            compare(library.countedFiles, data.files)
+            compare(child("gallery_add").shown, data.add)
+            compare(child("gallery_create_gallery").shown, data.set)
+            compare(child("gallery_background").shown, data.background)
+            compare(child("gallery_rename").shown, data.select.length === 1)
+            verify(child("gallery_copy").shown)
+        }
+
+        function test_add_hands_the_urls_over() {
+            var spy = createTemporaryObject(signalSpyComponent, library, { target: library, signalName: "addElementsToCanvas" })
+            itemFor("a.png").selected = true
+            tryCompare(child("gallery_add"), "opacity", 1)
+            mouseClick(child("gallery_add"))
+            compare(spy.count, 1)
+            compare(String(spy.signalArguments[0][0][0]), String(gallery.fileUrl(testHelper.root() + "/a.png")))
+            tryCompare(library, "visible", false)
+        }
+
+        function test_new_folder_is_selected_for_renaming() {
+            tryCompare(child("gallery_new_folder"), "opacity", 1)
+            mouseClick(child("gallery_new_folder"))
+            tryVerify(function () { var it = itemFor("Новая папка"); return it !== null && it.selected })
+            verify(testHelper.exists("Новая папка"))
+            gallery.removeFile(gallery.fileUrl(testHelper.root() + "/Новая папка"))
+            tryCompare(library.folderModel, "count", 3)
+        }
+
+        function test_search_hides_and_deselects() {
+            itemFor("a.png").selected = true
+            library.searchText = "on"
+            tryCompare(itemFor("a.png"), "visible", false)
+            verify(itemFor("One").visible)
+            compare(library.selectedElements.length, 0)
+            library.searchText = ""
+        }
+
+        Component {
+            id: signalSpyComponent
+            SignalSpy {}
+        }
+    }
+
+    TestCase {
+        name: "Editor"
+        when: windowShown
+
+        function child(name) {
+            return findChild(editor, name)
+        }
+
+        function open() {
+            editor.sourceImage = testHelper.picture()
+            editor.opacity = 1
+            tryCompare(editor, "visible", true)
+        }
+
+        function test_undo_after_a_released_slider() {
+            open()
+            verify(!child("image_editor_undo").enabled)
+            var slider = child("image_editor_brightness")
+            slider.value = 0.5
+            editor.tImage.handleReleased()
+            verify(child("image_editor_undo").enabled)
+            mouseClick(child("image_editor_undo"))
+            compare(slider.value, 0)
+            verify(child("image_editor_redo").enabled)
+            mouseClick(child("image_editor_save"))
+            tryCompare(editor, "visible", false)
+        }
+
+        // The close button hands back the picture the editor was opened with.
+        function test_close_hands_back_the_opened_picture() {
+            open()
+            editor.tImage.crop(Qt.rect(0, 0, 60, 60))
+            editor.tImage.horizontalMirror = true
+            root.handedBack = null
+            mouseClick(child("image_editor_close"))
+            tryCompare(editor, "visible", false)
+            verify(testHelper.samePicture(root.handedBack, testHelper.picture()))
+        }
+
+        function test_modes_exclude_each_other() {
+            open()
+            mouseClick(child("image_editor_remove_color"))
+            verify(editor.colorRemovalMode)
+            mouseClick(child("image_editor_crop"))
+            verify(editor.cropMode)
+            verify(!editor.colorRemovalMode)
+            compare(editor.tImage.bitmapCursor, "")
+            editor.opacity = 0
+            tryCompare(editor, "visible", false)
+            verify(!editor.cropMode)
+        }
+    }
+}
