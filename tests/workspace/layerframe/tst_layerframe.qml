@@ -302,13 +302,20 @@ Item {
             compare(entry("duplicate").visible, true, "duplicate")
         }
 
-        // Until the picture editor is on the screen, its entry does nothing.
-        function test_edit_without_the_editor_changes_nothing() {
+        // The entry opens the picture editor on the layer; closing it hands
+        // the picture back to that layer, which the history records.
+        function test_edit_opens_the_editor() {
             selectOne(red)
             openMenu()
             mouseClick(entry("edit"))
             verify(!frame.menuOpen)
+            var editor = findChild(screen, "image_editor")
+            tryCompare(editor, "visible", true)
+            compare(editor.tImage.sourceSize, Qt.size(200, 150))
             compare(history_spy.count, 0)
+            mouseClick(findChild(editor, "image_editor_close"))
+            tryCompare(editor, "visible", false)
+            compare(history_spy.count, 1)
             compare(testHelper.layerCount(canvas), 2)
             compare(selected(), [0])
         }
