@@ -1,5 +1,8 @@
 #include "tests/common/mainscreensetup.h"
 
+#include "canvas/layers/imagelayer.h"
+#include "canvas/paintcanvas.h"
+
 #include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -36,6 +39,31 @@ workspace::ContextValues MainScreenSetup::contextValues()
 
 void MainScreenSetup::engineReady(QQmlEngine &)
 {
+}
+
+int MainScreenSetup::layerCount(QObject *canvasObject) const
+{
+    auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+    return canvas ? canvas->layers().size() : -1;
+}
+
+int MainScreenSetup::inkAt(QObject *canvasObject, int x, int y) const
+{
+    auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
+    if (!canvas)
+        return -1;
+    int most = 0;
+    for (const QPointer<ImageLayer> &layer : canvas->layers()) {
+        if (layer)
+            most = qMax(most, qAlpha(layer->pixelAt(QPoint(x, y))));
+    }
+    return most;
+}
+
+void MainScreenSetup::clearCanvas(QObject *canvasObject) const
+{
+    if (auto *canvas = qobject_cast<PaintCanvas *>(canvasObject))
+        canvas->PaintCanvas::clearSlide(false);
 }
 
 int runMainScreenTests(int argc, char **argv, const char *name, const char *sourceDir, MainScreenSetup &setup)

@@ -24,6 +24,13 @@ public:
     // Starts of the system's on-screen keyboard so far.
     Q_INVOKABLE int keyboardStarts() const { return m_keyboard.shown; }
 
+    // The canvas's layers as the tests look at them.
+    Q_INVOKABLE int layerCount(QObject *canvasObject) const;
+    // The most opaque any layer is at this point of the canvas.
+    Q_INVOKABLE int inkAt(QObject *canvasObject, int x, int y) const;
+    // The real canvas's clear (a recording canvas may only note the call).
+    Q_INVOKABLE void clearCanvas(QObject *canvasObject) const;
+
 public slots:
     void applicationAvailable();
     void qmlEngineAvailable(QQmlEngine *engine);

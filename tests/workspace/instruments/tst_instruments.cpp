@@ -13,31 +13,12 @@ class Setup : public MainScreenSetup
     Q_OBJECT
 
 public:
-    Q_INVOKABLE int layerCount(QObject *canvasObject) const
-    {
-        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
-        return canvas ? canvas->layers().size() : -1;
-    }
 
     Q_INVOKABLE bool layerFinished(QObject *canvasObject, int index) const
     {
         auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
         return canvas && index >= 0 && index < canvas->layers().size() && canvas->layers().at(index)
             && canvas->layers().at(index)->isFinished();
-    }
-
-    // The most opaque any layer is at this point of the canvas.
-    Q_INVOKABLE int inkAt(QObject *canvasObject, int x, int y) const
-    {
-        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
-        int most = 0;
-        if (!canvas)
-            return -1;
-        for (const QPointer<ImageLayer> &layer : canvas->layers()) {
-            if (layer)
-                most = qMax(most, qAlpha(layer->pixelAt(QPoint(x, y))));
-        }
-        return most;
     }
 
     Q_INVOKABLE QUrl backgroundUrl(QObject *canvasObject) const
@@ -57,11 +38,7 @@ public:
 
     Q_INVOKABLE QString runFolder() const { return QDir(m_run.path()).absolutePath(); }
     Q_INVOKABLE QString localPath(const QUrl &url) const { return url.toLocalFile(); }
-    Q_INVOKABLE void clearCanvas(QObject *canvasObject) const
-    {
-        if (auto *canvas = qobject_cast<PaintCanvas *>(canvasObject))
-            canvas->clearSlide(false);
-    }
+
 };
 
 int main(int argc, char **argv)

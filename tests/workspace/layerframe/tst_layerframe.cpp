@@ -71,12 +71,6 @@ public:
         return rects;
     }
 
-    Q_INVOKABLE int layerCount(QObject *canvasObject) const
-    {
-        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
-        return canvas ? canvas->layers().size() : -1;
-    }
-
     Q_INVOKABLE QRectF layerRect(QObject *canvasObject, int index) const
     {
         const ImageLayer *layer = layerAt(canvasObject, index);

@@ -50,23 +50,6 @@ public:
         canvas->update();
     }
 
-    // The most opaque any layer is at this point of the canvas (full-canvas
-    // layers only: the picture's pixel is the canvas's).
-    Q_INVOKABLE int inkAt(QObject *canvasObject, int x, int y) const
-    {
-        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
-        int most = 0;
-        if (!canvas)
-            return -1;
-        for (const QPointer<ImageLayer> &layer : canvas->layers()) {
-            if (!layer || layer->rect().toRect() != QRect(QPoint(), layer->image().size()))
-                continue;
-            if (layer->image().rect().contains(x, y))
-                most = qMax(most, qAlpha(layer->image().pixel(x, y)));
-        }
-        return most;
-    }
-
     // The colour of the top layer's picture at a pixel of the picture.
     Q_INVOKABLE QString topLayerPixel(QObject *canvasObject, int x, int y) const
     {
@@ -75,19 +58,6 @@ public:
             return QString();
         const QImage &picture = canvas->layers().last()->image();
         return picture.rect().contains(x, y) ? picture.pixelColor(x, y).name() : QString();
-    }
-
-    // The real canvas's clear (the recording canvas only notes the call).
-    Q_INVOKABLE void clearCanvas(QObject *canvasObject) const
-    {
-        if (auto *canvas = qobject_cast<PaintCanvas *>(canvasObject))
-            canvas->PaintCanvas::clearSlide(false);
-    }
-
-    Q_INVOKABLE int layerCount(QObject *canvasObject) const
-    {
-        auto *canvas = qobject_cast<PaintCanvas *>(canvasObject);
-        return canvas ? canvas->layers().size() : -1;
     }
 
     // Pixels of the top layer's picture that differ from the pattern's in roi
