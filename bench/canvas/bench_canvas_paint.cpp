@@ -16,6 +16,7 @@
 // (the reference), interleaved, medians. Goal: the small repaint costs no
 // more than the plain one (within 0.05 ms), the full one no more than it.
 
+#include "bench/common/median.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
 
@@ -102,12 +103,6 @@ double repaintMs(PaintCanvas &canvas, const LayerList &layers, QImage &target, c
     }
     painter.end();
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 //
 // Run by hand: bench_figures [rounds]; medians are printed.
 
+#include "bench/common/median.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/paintcanvas.h"
 #include "canvas/tools/shapeai.h"
@@ -31,12 +32,6 @@
 namespace {
 
 const QSize canvasSize(1920, 1080);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double paintFrame(PaintCanvas &canvas, QImage &target)
 {

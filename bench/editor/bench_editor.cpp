@@ -8,6 +8,7 @@
 //             picture into the same area, as a still picture item would paint it
 // Runs are interleaved; medians are reported.
 
+#include "bench/common/median.h"
 #include "workspace/editor/tavriimage.h"
 
 #include <QElapsedTimer>
@@ -39,12 +40,6 @@ QImage photo(QSize size)
                       10 + random.bounded(400), 10 + random.bounded(400));
     }
     return image;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double ms(const QElapsedTimer &t)

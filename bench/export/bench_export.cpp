@@ -5,6 +5,7 @@
 //
 // Run by hand: bench_export [rounds]   (QT_QPA_PLATFORM=offscreen works)
 
+#include "bench/common/median.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
 #include "workspace/slides/slidemodel.h"
@@ -75,12 +76,6 @@ ImageLayer *makeLayer(int seed)
         layer->rotate(rng.bounded(40) - 20);
     layer->finishDrawing(false);
     return layer;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

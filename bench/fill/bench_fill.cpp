@@ -8,6 +8,7 @@
 //   blank  - the whole blank 1920 x 1080 canvas
 //   rings  - the region around 40 rings drawn on one layer, bounded by all of them
 
+#include "bench/common/median.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
 
@@ -48,12 +49,6 @@ cv::Mat toBgr(const QImage &shown)
     for (int y = 0; y < rgb.height(); ++y)
         std::copy_n(rgb.constScanLine(y), rgb.width() * 3, mat.ptr(y));
     return mat;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

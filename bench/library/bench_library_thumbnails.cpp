@@ -6,6 +6,7 @@
 // window added. The photos are made here, in a temporary folder: a few
 // distinct ones, copied until the folder holds the count asked for.
 
+#include "bench/common/median.h"
 #include "workspace/library/gallery.h"
 
 #include <QApplication>
@@ -58,12 +59,6 @@ long residentKb()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return 0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The thumbnail frame of a grid item at scale 1: 160 wide, 16:9, 4 pixels inside.

@@ -19,6 +19,7 @@
 //     encoding of the same pictures; interleaved rounds, medians;
 //   - closing a lesson of a million empty slides.
 
+#include "bench/common/median.h"
 #include "canvas/layers/layerrecord.h"
 #include "canvas/paintcanvas.h"
 #include "workspace/project/projectfile.h"
@@ -104,12 +105,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double residentMb()

@@ -8,6 +8,7 @@
 // The program needs a display: without one, run the bench under xvfb-run.
 // The working folders go to TMPDIR.
 
+#include "bench/common/median.h"
 #include "testmaker/app/startup.h"
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/pages/lirramainpage.h"
@@ -28,12 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 bool run(const QString &program, const QStringList &arguments)
 {

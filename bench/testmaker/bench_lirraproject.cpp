@@ -2,6 +2,7 @@
 // sound each) against plain 7-Zip on the same folder, and scoring 10,000 pages.
 //   bench_lirraproject [rounds]
 
+#include "bench/common/median.h"
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/pages/lirramainpage.h"
 #include "testmaker/pages/lirrasingletest.h"
@@ -20,12 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 bool run(const QString &program, const QStringList &arguments)
 {
