@@ -85,6 +85,13 @@ ApplicationWindow {
     SettingsTextDialog {
         id: lirraColorWheelDialog
         objectName: "formatPanel"
+        colorWheel: lirraTextColorDialog
+    }
+
+    // The colour dialog the format panel's colour circle opens.
+    ColorWheelDialog {
+        id: lirraTextColorDialog
+        objectName: "colorWheelDialog"
     }
 
     RightMenu {

@@ -18,6 +18,10 @@ Item {
     SettingsTextDialog {
         id: lirraColorWheelDialog
         objectName: "formatPanel"
+        colorWheel: lirraTextColorDialog
+    }
+    ColorWheelDialog {
+        id: lirraTextColorDialog
     }
     QtObject {
         id: lirraVideoPlayer
@@ -274,6 +278,23 @@ Item {
             verify(lirraColorWheelDialog.textField !== question.textArea)
             lirraColorWheelDialog.textField.font.bold = wasBold
             compare(page.questionFont().bold, !wasBold)
+        }
+
+        function test_colour_circle_opens_the_colour_dialog() {
+            var row = makeChoicePage(TestType.Single, 1, [0])
+            var page = pageModel.itemByIndex(row)
+            var form = showForm(row)
+            var question = findChild(form, "questionField")
+            question.textArea.forceActiveFocus()
+            tryCompare(lirraColorWheelDialog, "opacity", 1)
+            mouseClick(findChild(lirraColorWheelDialog.formatControl, "colorCircle"))
+            tryCompare(lirraTextColorDialog, "opacity", 1)
+            lirraTextColorDialog.color = "#ff0000"
+            compare(question.textArea.color, "#ff0000")
+            compare(page.questionColor(), "#ff0000")
+            lirraTextColorDialog.close()
+            lirraColorWheelDialog.close()
+            tryCompare(lirraColorWheelDialog, "opacity", 0)
         }
 
         function test_size_box_range_data() {
