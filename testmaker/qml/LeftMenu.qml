@@ -126,9 +126,11 @@ FocusScope {
             createPending = false
             openPending = false
             showLoader(false)
+            // The flag goes first: a failed save never starts the installer,
+            // whichever way it failed.
             if (updateAfterSave) {
-                fileSaved()
                 updateAfterSave = false
+                fileSaved()
             }
             return
         }

@@ -217,7 +217,8 @@ Item {
             verify(testHelper.writeText("blocker", "a file"))
             menu.urlProject = path(data.ok ? "update.tavritest" : "blocker/update.tavritest")
             var heardCount = 0
-            function heard() { heardCount += 1 }
+            var flagWhenHeard = null
+            function heard() { heardCount += 1; flagWhenHeard = menu.updateAfterSave }
             menu.fileSaved.connect(heard)
             menu.updateAfterSave = true
             menu.save()
@@ -226,6 +227,10 @@ Item {
             // Heard once either way; the flag is down afterwards.
             compare(heardCount, 1)
             compare(menu.updateAfterSave, false)
+            // A failed save is heard with the update no longer asked for,
+            // so nothing listening can start the installer.
+            if (!data.ok)
+                compare(flagWhenHeard, false)
             tryCompare(loader(), "visible", false)
             compare(savedSpy.count, data.ok ? 1 : 0)
             compare(saveFailedSpy.count, data.ok ? 0 : 1)
