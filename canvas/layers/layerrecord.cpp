@@ -149,8 +149,8 @@ bool readRect(QDataStream &s, QRect &rect)
     return true;
 }
 
-// A colour as the stream stores it: the spec byte is checked before it is
-// taken as a QColor::Spec.
+// A colour as the stream stores it: the colour-model byte is checked before
+// it is taken as a QColor::Spec.
 bool readColor(QDataStream &s, QColor &color)
 {
     // spec (int8), alpha, red, green, blue, pad (uint16 each)
