@@ -16,6 +16,7 @@
 // (the reference), interleaved, medians. Goal: the small repaint costs no
 // more than the plain one (within 0.05 ms), the full one no more than it.
 
+#include "bench/common/canvasframe.h"
 #include "bench/common/median.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
@@ -68,15 +69,9 @@ double medianFrameMs(PaintCanvas &canvas, int frames)
     QImage target(canvasSize, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
     for (int i = 0; i < frames + 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        target.fill(Qt::transparent);
-        QPainter painter(&target);
-        painter.setRenderHints(QPainter::SmoothPixmapTransform);
-        canvas.paint(&painter);
-        painter.end();
+        const double ms = paintFrameMs(canvas, target);
         if (i >= 3) // the first frames warm the caches
-            times.push_back(timer.nsecsElapsed() / 1e6);
+            times.push_back(ms);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

@@ -12,6 +12,7 @@
 //
 // Run by hand: bench_figures [rounds]; medians are printed.
 
+#include "bench/common/canvasframe.h"
 #include "bench/common/median.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/paintcanvas.h"
@@ -32,18 +33,6 @@
 namespace {
 
 const QSize canvasSize(1920, 1080);
-
-double paintFrame(PaintCanvas &canvas, QImage &target)
-{
-    QElapsedTimer timer;
-    timer.start();
-    target.fill(Qt::transparent);
-    QPainter painter(&target);
-    painter.setRenderHints(QPainter::SmoothPixmapTransform);
-    canvas.paint(&painter);
-    painter.end();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 struct ResizeResult {
     double resize;
@@ -69,8 +58,8 @@ ResizeResult benchResize(const QString &name, bool filled, int rounds)
         QElapsedTimer timer;
         timer.start();
         canvas.updateSelectedLayersRect(frame);
-        const double t = timer.nsecsElapsed() / 1e6 + paintFrame(canvas, target);
-        const double s = paintFrame(canvas, target);
+        const double t = timer.nsecsElapsed() / 1e6 + paintFrameMs(canvas, target);
+        const double s = paintFrameMs(canvas, target);
         if (i >= 3) {
             resized.push_back(t);
             still.push_back(s);

@@ -162,21 +162,6 @@ QUrl SlideModel::withExtension(QUrl url, QString extension) const
     return extended;
 }
 
-QUrl SlideModel::exportFirstFile(QUrl path, bool everySlideAsPicture) const
-{
-    if (!everySlideAsPicture || !path.isLocalFile())
-        return path;
-    return QUrl::fromLocalFile(slideexport::numberedFile(path.toLocalFile(), 1));
-}
-
-double SlideModel::fileStamp(QUrl path) const
-{
-    const QFileInfo info(path.toLocalFile());
-    if (path.toLocalFile().isEmpty() || !info.isFile())
-        return -1;
-    return double(info.lastModified().toMSecsSinceEpoch());
-}
-
 void SlideModel::deletePreview(int id)
 {
     const QString path = previewFile(id);

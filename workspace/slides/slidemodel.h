@@ -73,12 +73,6 @@ public:
     Q_INVOKABLE QString previewFile(int id) const;
     Q_INVOKABLE QUrl previewUrl(int id) const;
     Q_INVOKABLE QUrl withExtension(QUrl url, QString extension) const;
-    // The file an export writes first: the target itself, or
-    // "<base>_1.<suffix>" when every slide goes to its own picture.
-    Q_INVOKABLE QUrl exportFirstFile(QUrl path, bool everySlideAsPicture) const;
-    // Last modification of a local file in ms since the epoch, -1 without one;
-    // tells whether an export really wrote its file.
-    Q_INVOKABLE double fileStamp(QUrl path) const;
 
     // The writer run by the pool task: works only from the snapshot.
     // encoded receives every layer's picture field in file order.

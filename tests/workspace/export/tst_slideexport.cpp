@@ -2,6 +2,7 @@
 // picture file names, and PDFs and pictures written from a lesson of three
 // slides, read back with pdfinfo and pdftoppm.
 
+#include "tests/common/slidesfixture.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
 #include "workspace/export/slideexport.h"
@@ -102,12 +103,9 @@ void TestSlideExport::init()
 {
     m_dir.reset(new QTemporaryDir);
     m_canvas.reset(new PaintCanvas);
-    m_canvas->setSize(QSizeF(320, 180));
-    m_canvas->componentComplete();
-    m_canvas->setTempDirectory(m_dir->path());
+    testing::prepareCanvas(*m_canvas, QSizeF(320, 180), m_dir->path());
     m_model.reset(new SlideModel);
-    m_model->setCanvas(m_canvas.get());
-    m_model->setTempDirectory(m_dir->path());
+    testing::attachSlideList(*m_model, *m_canvas, m_dir->path());
     // Three slides, red, green and blue in the middle; the last one on show.
     for (int i = 0; i < 3; ++i) {
         if (i > 0)

@@ -4,6 +4,7 @@
 // Files of older versions and damaged files are built here from the layout
 // by a writer of the test's own, so no binary fixture is needed.
 
+#include "tests/common/slidesfixture.h"
 #include "tests/common/images.h"
 #include "canvas/layers/layerrecord.h"
 #include "canvas/layers/gallerylayer.h"
@@ -63,11 +64,8 @@ struct Lesson {
         : run(runFolder)
     {
         QDir().mkpath(run);
-        canvas.setSize(QSizeF(640, 360));
-        canvas.componentComplete();
-        canvas.setTempDirectory(run);
-        model.setCanvas(&canvas);
-        model.setTempDirectory(run);
+        testing::prepareCanvas(canvas, QSizeF(640, 360), run);
+        testing::attachSlideList(model, canvas, run);
         model.append(1, true, true);
     }
     ~Lesson() { model.deleteAllSlides(); }

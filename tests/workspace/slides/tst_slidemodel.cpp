@@ -1,6 +1,8 @@
 // The slide list: its roles, the hand-over of layers between the records
 // and the canvas, copies, removal, reordering and backgrounds.
 
+#include "workspace/export/slideexport.h"
+#include "tests/common/slidesfixture.h"
 #include "canvas/layers/imagelayer.h"
 #include "canvas/paintcanvas.h"
 #include "workspace/slides/slidemodel.h"
@@ -78,13 +80,10 @@ void TestSlideModel::init()
 {
     m_dir.reset(new QTemporaryDir);
     m_canvas.reset(new PaintCanvas);
-    m_canvas->setSize(QSizeF(320, 180));
-    m_canvas->componentComplete();
-    m_canvas->setTempDirectory(m_dir->path());
+    testing::prepareCanvas(*m_canvas, QSizeF(320, 180), m_dir->path());
     m_model.reset(new SlideModel);
     m_tester.reset(new QAbstractItemModelTester(m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-    m_model->setCanvas(m_canvas.get());
-    m_model->setTempDirectory(m_dir->path());
+    testing::attachSlideList(*m_model, *m_canvas, m_dir->path());
     m_model->append(1, true, true);
 }
 
@@ -438,20 +437,9 @@ void TestSlideModel::panelPaths()
 
 void TestSlideModel::exportFiles()
 {
-    const QUrl target = QUrl::fromLocalFile(runFile("урок.png"));
-    QCOMPARE(m_model->exportFirstFile(target, false), target);
-    QCOMPARE(m_model->exportFirstFile(target, true), QUrl::fromLocalFile(runFile("урок_1.png")));
-    QCOMPARE(m_model->exportFirstFile(QUrl::fromLocalFile(runFile("a.b.pdf")), true),
-             QUrl::fromLocalFile(runFile("a.b_1.pdf")));
-
-    QCOMPARE(m_model->fileStamp(target), -1.0);
-    QFile file(target.toLocalFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("x");
-    file.close();
-    QVERIFY(m_model->fileStamp(target) > 0);
-    QCOMPARE(m_model->fileStamp(QUrl::fromLocalFile(m_dir->path())), -1.0); // a folder is no export
-    QCOMPARE(m_model->fileStamp(QUrl()), -1.0);
+    // Every slide as a picture: the chosen name with the slide's number.
+    QCOMPARE(slideexport::numberedFile(runFile("урок.png"), 1), runFile("урок_1.png"));
+    QCOMPARE(slideexport::numberedFile(runFile("a.b.pdf"), 1), runFile("a.b_1.pdf"));
 }
 
 QTEST_MAIN(TestSlideModel)
