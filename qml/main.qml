@@ -35,6 +35,10 @@ Item {
     // system has one; elsewhere the window simply stays frameless.
     readonly property bool hasCoverWindow: Qt.platform.os === "windows"
     readonly property var recorder: typeof screenRecorder !== "undefined" ? screenRecorder : null
+    // For the screens made on demand: a property of their own by these names
+    // hides the ids from their bindings.
+    readonly property alias screenNotification: notification
+    readonly property alias screenPalette: palette
 
     function map(value, inputMin, inputMax, outputMin, outputMax) {
         return (value - inputMin) / (inputMax - inputMin) * (outputMax - outputMin) + outputMin
@@ -134,8 +138,9 @@ Item {
             layer_transform.locking = paint_canvas.selectedLayersIsLock()
             break
         case "edit":
-            image_editor.sourceImage = paint_canvas.selectedLayer()
-            image_editor.opacity = 1
+            var editor = image_editor.get()
+            editor.sourceImage = paint_canvas.selectedLayer()
+            editor.opacity = 1
             break
         default:
             break
@@ -186,7 +191,7 @@ Item {
             break
         case "btn_curtain":
             left_menu.isShow = false
-            curtain_overlay.show()
+            curtain_overlay.get().show()
             break
         case "btn_flashlight":
             closeRightMenuAndSlides()
@@ -194,7 +199,7 @@ Item {
             break
         case "btn_loupe":
             right_menu.tools.setIndicator("btn_loupe", true)
-            if (!loupe_window.visible)
+            if (!loupe_window.item || !loupe_window.item.visible)
                 loupe_area_selector.enabled = true
             break
         case "btn_ruler":
@@ -204,13 +209,13 @@ Item {
             right_menu.checkLockByTool(compass)
             break
         case "btn_show_browser":
-            browser_window.show()
+            browser_window.get().show()
             break
         case "btn_background":
             background_selector.show(right_menu.tools.getBackgroundButtonRect())
             break
         case "btn_show_gallery":
-            image_gallery.show()
+            image_gallery.get().show()
             break
         default:
             break
@@ -282,7 +287,7 @@ Item {
                 fast_color.show(pos.x, pos.y)
         }
         onColorChanged: palette.setColor(newColor)
-        onShowTextWindow: text_window.showForLayer(text, id, size, rotation)
+        onShowTextWindow: text_window.get().showForLayer(text, id, size, rotation)
         onLayersSelected: {
             layer_transform.setRect(bbox)
             layer_transform.rotation = angle
@@ -353,7 +358,7 @@ Item {
             var inside = id >= 0 && onButton(mouse.x, mouse.y)
             release()
             if (inside)
-                gallery_viewer.show(paint_canvas.getGalleryFiles(id))
+                gallery_viewer.get().show(paint_canvas.getGalleryFiles(id))
         }
         onCanceled: release()
     }
@@ -470,8 +475,8 @@ Item {
             history_layout.opacity = state ? 1 : 0
         }
         onRightMenuToolsClicked: main_screen.handleRightMenuTool(button)
-        onCameraClicked: camera_window.show()
-        onTextClicked: text_window.show()
+        onCameraClicked: camera_window.get().show()
+        onTextClicked: text_window.get().show()
         onEraseAllClicked: paint_canvas.clearSlide()
         onShowPalette: main_screen.showPaletteFromMenu(showShapes, showBrushes)
         onSelectColor: palette.setColor(color)
@@ -555,20 +560,30 @@ Item {
         paletteItem: palette
     }
 
-    WebBrowserWindow {
+    OnDemand {
         id: browser_window
-        objectName: "browser_window"
-        canvas: paint_canvas
-        notification: notification
-        mainWindow: main_window
+        objectName: "browser_window_holder"
+        component: Component {
+            WebBrowserWindow {
+                objectName: "browser_window"
+                canvas: paint_canvas
+                notification: main_screen.screenNotification
+                mainWindow: main_window
+            }
+        }
     }
 
-    ImageGallery {
+    OnDemand {
         id: image_gallery
-        objectName: "image_gallery"
-        onAddElementsToCanvas: paint_canvas.addImages(elements)
-        onAddGalleryToCanvas: paint_canvas.addGallery(elements)
-        onSetBackgroundImage: paint_canvas.setBackgroundImage(imgPath)
+        objectName: "image_gallery_holder"
+        component: Component {
+            ImageGallery {
+                objectName: "image_gallery"
+                onAddElementsToCanvas: paint_canvas.addImages(elements)
+                onAddGalleryToCanvas: paint_canvas.addGallery(elements)
+                onSetBackgroundImage: paint_canvas.setBackgroundImage(imgPath)
+            }
+        }
     }
 
     LeftMenu {
@@ -580,28 +595,43 @@ Item {
         curtains: resizable_curtain
         notification: notification
         loadingPopup: loading_popup
-        infoWindow: info_window
         mainScreen: main_screen
         backgroundSelector: background_selector
         onQuitRequested: Qt.quit()
+        onAboutRequested: info_window.get().show()
     }
 
-    CameraWindow {
+    OnDemand {
         id: camera_window
-        objectName: "camera_window"
-        onTakeScreenshot: paint_canvas.addScreenshot(result, Qt.rect(0, 0, 0, 0), Qt.point(0, 0), isMirrored)
+        objectName: "camera_window_holder"
+        component: Component {
+            CameraWindow {
+                objectName: "camera_window"
+                onTakeScreenshot: paint_canvas.addScreenshot(result, Qt.rect(0, 0, 0, 0), Qt.point(0, 0), isMirrored)
+            }
+        }
     }
 
-    TextWindow {
+    OnDemand {
         id: text_window
-        objectName: "text_window"
-        anchors.fill: parent
-        canvas: paint_canvas
+        objectName: "text_window_holder"
+        component: Component {
+            TextWindow {
+                objectName: "text_window"
+                anchors.fill: parent
+                canvas: paint_canvas
+            }
+        }
     }
 
-    GalleryViewer {
+    OnDemand {
         id: gallery_viewer
-        objectName: "gallery_viewer"
+        objectName: "gallery_viewer_holder"
+        component: Component {
+            GalleryViewer {
+                objectName: "gallery_viewer"
+            }
+        }
     }
 
     Item {
@@ -634,12 +664,17 @@ Item {
         }
     }
 
-    LoupeWindow {
+    OnDemand {
         id: loupe_window
-        objectName: "loupe_window"
-        canvas: paint_canvas
-        palette: palette
-        onHideLoupe: right_menu.tools.disableIndicators()
+        objectName: "loupe_window_holder"
+        component: Component {
+            LoupeWindow {
+                objectName: "loupe_window"
+                canvas: paint_canvas
+                palette: main_screen.screenPalette
+                onHideLoupe: right_menu.tools.disableIndicators()
+            }
+        }
     }
 
     // Curtains; at most five at once.
@@ -722,10 +757,15 @@ Item {
         }
     }
 
-    CurtainOverlay {
+    OnDemand {
         id: curtain_overlay
-        objectName: "curtain_overlay"
-        notification: notification
+        objectName: "curtain_overlay_holder"
+        component: Component {
+            CurtainOverlay {
+                objectName: "curtain_overlay"
+                notification: notification
+            }
+        }
     }
 
     ScissorsWindow {
@@ -753,16 +793,21 @@ Item {
         onEndSelection: {
             enabled = false
             if (rect.width > 0 && rect.height > 0)
-                loupe_window.show(Qt.rect(rect.x, rect.y, rect.width, rect.height))
+                loupe_window.get().show(Qt.rect(rect.x, rect.y, rect.width, rect.height))
             else
                 right_menu.tools.disableIndicators()
         }
     }
 
-    ImageEditor {
+    OnDemand {
         id: image_editor
-        objectName: "image_editor"
-        onClosed: paint_canvas.replaceSelectedLayer(bake())
+        objectName: "image_editor_holder"
+        component: Component {
+            ImageEditor {
+                objectName: "image_editor"
+                onClosed: paint_canvas.replaceSelectedLayer(bake())
+            }
+        }
     }
 
     InputPanel {
@@ -815,10 +860,15 @@ Item {
         }
     }
 
-    InfoWindow {
+    OnDemand {
         id: info_window
-        objectName: "info_window"
-        updateWindow: update_window
+        objectName: "info_window_holder"
+        component: Component {
+            InfoWindow {
+                objectName: "info_window"
+                updateWindow: update_window
+            }
+        }
     }
 
     Notification {
@@ -880,9 +930,9 @@ Item {
         acceptedButtons: Qt.AllButtons
         // What lies above the right menu belongs with it: its presses keep it open.
         function isMenuChrome(x, y) {
-            var chrome = [right_menu, top_menu, history_layout, keyboard, info_window]
+            var chrome = [right_menu, top_menu, history_layout, keyboard, info_window.item]
             for (var i = 0; i < chrome.length; ++i) {
-                if (right_menu.hitsItem(chrome[i], x, y))
+                if (chrome[i] && right_menu.hitsItem(chrome[i], x, y))
                     return true
             }
             return false

@@ -22,7 +22,6 @@
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QtWebEngine/qtwebengineglobal.h>
 
 #include <memory>
 
@@ -150,12 +149,21 @@ int tavriMain(int argc, char *argv[])
     }
 
     qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    // The scene graph sizes its texture atlas after the screen (2048 x 2048,
+    // 16 MB, on a board); the icons fill a fraction of a quarter of that.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_HEIGHT", "1024");
+    }
     qInstallMessageHandler(logMessageHandler);
-    QtWebEngine::initialize();
 
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
+    // The web panel's engine needs a shared GL context. Asking for it here,
+    // instead of initialising the engine, leaves its library unloaded until
+    // the panel is first opened.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     QApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Tavri"));

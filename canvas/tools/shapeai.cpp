@@ -1,8 +1,10 @@
 #include "canvas/tools/shapeai.h"
 
+#include <QLineF>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QRectF>
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
 #include <QTouchEvent>
 
 #include <opencv2/imgproc.hpp>
@@ -11,8 +13,9 @@
 #include <vector>
 
 ShapeAI::ShapeAI(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
 }
@@ -115,16 +118,49 @@ void ShapeAI::touchEvent(QTouchEvent *event)
     }
 }
 
-void ShapeAI::paint(QPainter *painter)
+QSGNode *ShapeAI::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    QPen pen = painter->pen();
-    pen.setWidth(3);
-    painter->setPen(pen);
-    auto drawStroke = [painter](const QVector<QPoint> &stroke) {
-        for (int i = 1; i < stroke.size(); ++i)
-            painter->drawLine(stroke[i - 1], stroke[i]);
-    };
-    drawStroke(mouseStroke);
+    constexpr float halfWidth = 1.5f;
+    int segments = 0;
+    auto count = [&segments](const QVector<QPoint> &stroke) { segments += qMax(0, stroke.size() - 1); };
+    count(mouseStroke);
     for (const QVector<QPoint> &stroke : qAsConst(touchStrokes))
-        drawStroke(stroke);
+        count(stroke);
+    if (segments == 0) {
+        delete oldNode;
+        return nullptr;
+    }
+
+    auto *node = static_cast<QSGGeometryNode *>(oldNode);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        auto *material = new QSGFlatColorMaterial;
+        material->setColor(Qt::black);
+        node->setMaterial(material);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    QSGGeometry *geometry = node->geometry();
+    geometry->allocate(segments * 6);
+    QSGGeometry::Point2D *v = geometry->vertexDataAsPoint2D();
+    // Each segment is a quad three pixels wide around its line.
+    auto addStroke = [&v](const QVector<QPoint> &stroke) {
+        for (int i = 1; i < stroke.size(); ++i) {
+            const QPointF a = stroke[i - 1], b = stroke[i];
+            QLineF normal = QLineF(a, b).normalVector();
+            const qreal length = normal.length();
+            const QPointF n = length > 0 ? (normal.p2() - normal.p1()) * (halfWidth / length) : QPointF(halfWidth, 0);
+            const QPointF corners[6] = {a + n, a - n, b + n, b + n, a - n, b - n};
+            for (const QPointF &p : corners)
+                (v++)->set(float(p.x()), float(p.y()));
+        }
+    };
+    addStroke(mouseStroke);
+    for (const QVector<QPoint> &stroke : qAsConst(touchStrokes))
+        addStroke(stroke);
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }

@@ -7,11 +7,11 @@
 
 #include <QMap>
 #include <QPoint>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QVariantList>
 #include <QVector>
 
-class ShapeAI : public QQuickPaintedItem
+class ShapeAI : public QQuickItem
 {
     Q_OBJECT
 
@@ -36,12 +36,14 @@ public:
     // The classification alone: type ShapeNone when the stroke is no figure.
     static Recognition classify(const QVector<QPoint> &stroke);
 
-    void paint(QPainter *painter) override;
 
 signals:
     void shapeCreated(int type, QVariantList shape);
 
 protected:
+    // The strokes are drawn as triangles in the scene graph: a painted item
+    // would keep a window-sized picture and its texture for a thin line.
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -4,7 +4,7 @@ import "../kit/geometry.js" as Geometry
 
 // The spotlight: the window darkened but for an elliptic spot with a soft
 // rim; the spot is dragged and resized, and presses inside it reach the board.
-Canvas {
+Item {
     id: flashlight_window
 
     property var rightMenu: null
@@ -17,6 +17,11 @@ Canvas {
 
     Behavior on opacity { NumberAnimation { duration: 200 } }
 
+    ShadeAround {
+        color: Qt.rgba(0, 0, 0, 0.98)
+        hole: Qt.rect(spot.x + 1, spot.y + 1, spot.width - 2, spot.height - 2)
+    }
+
     function show() {
         opacity = 1
         if (!spot.visible) {
@@ -26,7 +31,6 @@ Canvas {
             spot.y = Math.round((height - spot.height) / 2)
             spot.visible = true
         }
-        requestPaint()
     }
 
     function close() {
@@ -44,14 +48,6 @@ Canvas {
         spot.y = r.y
         spot.width = r.width
         spot.height = r.height
-    }
-
-    onPaint: {
-        var ctx = getContext("2d")
-        ctx.reset()
-        ctx.fillStyle = "rgba(0, 0, 0, 0.98)"
-        ctx.fillRect(0, 0, width, height)
-        ctx.clearRect(spot.x + 1, spot.y + 1, spot.width - 2, spot.height - 2)
     }
 
     // Drags the spot from anywhere outside the ellipse; inside it the press
@@ -98,11 +94,6 @@ Canvas {
         width: minWidth
         height: minHeight
         visible: false
-
-        onXChanged: flashlight_window.requestPaint()
-        onYChanged: flashlight_window.requestPaint()
-        onWidthChanged: flashlight_window.requestPaint()
-        onHeightChanged: flashlight_window.requestPaint()
 
         function startResize() {
             pressRect = Qt.rect(x, y, width, height)

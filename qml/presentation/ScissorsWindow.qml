@@ -5,7 +5,7 @@ import "../kit/geometry.js" as Geometry
 // The screen cutter: the window darkened but for a frame; the framed region
 // becomes a picture layer (the board's content, or the desktop's in desktop
 // mode).
-Canvas {
+Item {
     id: scissors_window
 
     property bool isWhiteBoardMode: true
@@ -22,6 +22,11 @@ Canvas {
 
     Behavior on opacity { NumberAnimation { duration: 200 } }
 
+    ShadeAround {
+        color: Qt.rgba(0, 0, 0, 0.8)
+        hole: Qt.rect(frame.x, frame.y, frame.width, frame.height)
+    }
+
     function show() {
         opacity = 1
         if (!frame.visible) {
@@ -31,7 +36,6 @@ Canvas {
             frame.x = Math.round((width - frame.width) / 2)
             frame.y = Math.round((height - frame.height) / 2)
         }
-        requestPaint()
     }
 
     function finish() {
@@ -71,14 +75,6 @@ Canvas {
         }
     }
 
-    onPaint: {
-        var ctx = getContext("2d")
-        ctx.reset()
-        ctx.fillStyle = "rgba(0, 0, 0, 0.8)"
-        ctx.fillRect(0, 0, width, height)
-        ctx.clearRect(frame.x, frame.y, frame.width, frame.height)
-    }
-
     // Nothing below can be used while the cutter is open.
     MouseArea {
         anchors.fill: parent
@@ -96,11 +92,6 @@ Canvas {
         opacity: 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
-
-        onXChanged: scissors_window.requestPaint()
-        onYChanged: scissors_window.requestPaint()
-        onWidthChanged: scissors_window.requestPaint()
-        onHeightChanged: scissors_window.requestPaint()
 
         function setRect(r) {
             x = r.x

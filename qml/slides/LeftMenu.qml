@@ -35,7 +35,6 @@ Rectangle {
     property var backgroundSelector: null
     property var notification: null
     property var loadingPopup: null
-    property var infoWindow: null
     // Its keyboardHandOver() and keyboardHandBack() around native file dialogs.
     property var mainScreen: null
 
@@ -50,6 +49,8 @@ Rectangle {
     signal fileSaved()
     // A save asked to quit afterwards and succeeded.
     signal quitRequested()
+    // "О программе" was pressed.
+    signal aboutRequested()
 
     width: getScaledValue(328)
     x: isShow ? 0 : -width
@@ -651,10 +652,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        onClicked: {
-            if (left_menu.infoWindow)
-                left_menu.infoWindow.show()
-        }
+        onClicked: left_menu.aboutRequested()
     }
 
     // The handle on the panel's right edge.

@@ -107,6 +107,9 @@ Item {
             anchors.margins: getScaledValue(2)
             sourceItem: slide.firstSelected ? slide.canvas : null
             live: slide.isSelected && slide.panelShown
+            // Twice the thumbnail, not the whole canvas: a full-screen
+            // texture a thumbnail costs tens of megabytes.
+            textureSize: Qt.size(width * 2, height * 2)
             mipmap: true
             visible: slide.firstSelected
         }

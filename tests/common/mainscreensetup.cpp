@@ -8,7 +8,6 @@
 #include <QQmlEngine>
 #include <QSettings>
 #include <QtQuickTest>
-#include <QtWebEngine/qtwebengineglobal.h>
 
 MainScreenSetup::MainScreenSetup(QObject *parent)
     : QObject(parent)
@@ -70,7 +69,7 @@ int runMainScreenTests(int argc, char **argv, const char *name, const char *sour
 {
     qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
     qputenv("QML_NO_TOUCH_COMPRESSION", "1");
-    QtWebEngine::initialize();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     return quick_test_main_with_setup(argc, argv, name, sourceDir, &setup);
 }

@@ -44,6 +44,19 @@ Item {
             // The pen is chosen on the turn after the screen is complete.
             tryCompare(canvas, "brushFile", ":/brushes/classic/brush.myb")
             compare(canvas.tempDirectory, tmpDir)
+            // The screens not on show are made when first asked for; made
+            // at start they cost tens of megabytes.
+            var onDemand = ["browser_window", "image_gallery", "camera_window", "text_window", "gallery_viewer",
+                            "loupe_window", "curtain_overlay", "image_editor", "info_window"]
+            for (var i = 0; i < onDemand.length; ++i) {
+                compare(findChild(screen, onDemand[i]), null, onDemand[i])
+                var holder = findChild(screen, onDemand[i] + "_holder")
+                verify(holder !== null, onDemand[i])
+                var made = holder.get()
+                compare(made.objectName, onDemand[i])
+                compare(holder.get(), made, "made once: " + onDemand[i])
+                compare(made.visible, false, onDemand[i])
+            }
         }
 
         function init() {
@@ -384,7 +397,7 @@ Item {
             var popup = findChild(screen, "update_window")
             verify(popup !== null)
             compare(popup.slidePanel, findChild(screen, "left_menu"))
-            compare(findChild(screen, "info_window").updateWindow, popup)
+            compare(findChild(screen, "info_window_holder").get().updateWindow, popup)
             compare(popup.check_timer.interval, 2000)
             verify(!popup.check_timer.repeat)
             verify(!popup.opened)

@@ -70,9 +70,9 @@ Item {
 
         property var screen: loader.item
         property var canvas: findChild(loader.item, "paint_canvas")
-        property var camera: findChild(loader.item, "camera_window")
+        property var camera: findChild(loader.item, "camera_window_holder").get()
         property var recordMenu: findChild(loader.item, "right_menu").recordMenu
-        property var browser: findChild(loader.item, "browser_window")
+        property var browser: findChild(loader.item, "browser_window_holder").get()
 
         function initTestCase() {
             compare(loader.status, Loader.Ready, "main.qml did not load")

@@ -57,11 +57,11 @@ Item {
 
         property var screen: loader.item
         property var canvas: findChild(loader.item, "paint_canvas")
-        property var overlay: findChild(loader.item, "curtain_overlay")
+        property var overlay: findChild(loader.item, "curtain_overlay_holder").get()
         property var timer: findChild(loader.item, "curtain_timer")
         property var curtains: findChild(loader.item, "resizable_curtain")
         property var flashlight: findChild(loader.item, "flashlight_window")
-        property var loupe: findChild(loader.item, "loupe_window")
+        property var loupe: findChild(loader.item, "loupe_window_holder").get()
         property var scissors: findChild(loader.item, "scissors_window")
 
         function initTestCase() {

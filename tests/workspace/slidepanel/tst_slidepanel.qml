@@ -322,8 +322,9 @@ Item {
         }
 
         function test_about() {
-            var info = findChild(screen, "info_window")
             mouseClick(findChild(panel, "btn_about"))
+            var info = findChild(screen, "info_window")
+            verify(info !== null)
             tryCompare(info, "opacity", 1)
             info.hide()
             tryCompare(info, "visible", false)

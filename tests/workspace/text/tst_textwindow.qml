@@ -26,7 +26,7 @@ Item {
         when: windowShown && loader.status === Loader.Ready
 
         property var screen: loader.item
-        property var window: screen ? findChild(screen, "text_window") : null
+        property var window: screen ? findChild(screen, "text_window_holder").get() : null
         property var canvas: screen ? findChild(screen, "paint_canvas") : null
         property var area: window ? window.textArea : null
 
