@@ -601,15 +601,15 @@ Item {
         onAboutRequested: info_window.get().show()
     }
 
+    // By its file: the media framework loads with the camera, not at start.
     OnDemand {
         id: camera_window
         objectName: "camera_window_holder"
-        component: Component {
-            CameraWindow {
-                objectName: "camera_window"
-                onTakeScreenshot: paint_canvas.addScreenshot(result, Qt.rect(0, 0, 0, 0), Qt.point(0, 0), isMirrored)
-            }
-        }
+        source: "camera/CameraWindow.qml"
+        initial: ({ objectName: "camera_window" })
+        onMade: item.takeScreenshot.connect(function (result, isMirrored) {
+            paint_canvas.addScreenshot(result, Qt.rect(0, 0, 0, 0), Qt.point(0, 0), isMirrored)
+        })
     }
 
     OnDemand {

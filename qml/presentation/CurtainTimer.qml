@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtMultimedia 5.15
 
 // The countdown on the screen curtain: three pickers for the duration, a ring
 // for the time left, start/pause and reset. The countdown goes on whether the
@@ -68,6 +67,7 @@ Rectangle {
         } else {
             initTimer()
         }
+        sound.active = true
         update_timer.start()
     }
 
@@ -96,7 +96,8 @@ Rectangle {
             rest = 0
             done = true
             update_timer.stop()
-            sound.play()
+            if (sound.item)
+                sound.item.play()
             if (overlay && overlay.state !== "show") {
                 if (notification)
                     notification.show("Время истекло")
@@ -116,9 +117,12 @@ Rectangle {
         onTriggered: curtain_timer.tick()
     }
 
-    SoundEffect {
+    // By its file, made once a timer runs: the media framework loads only
+    // when a sound may be played.
+    Loader {
         id: sound
-        source: "qrc:/files/timer/sound.wav"
+        active: false
+        source: "TimerSound.qml"
     }
 
     onRemainingChanged: ring.requestPaint()

@@ -31,7 +31,6 @@ const CameraProvider &systemCameras()
 CameraMonitor::CameraMonitor(QJSEngine *engine, QObject *parent, const CameraProvider *provider)
     : QThread(parent), m_engine(engine), m_provider(provider ? provider : &systemCameras())
 {
-    m_cameraCount = m_provider->cameras().size();
 }
 
 CameraMonitor::~CameraMonitor()
@@ -86,7 +85,11 @@ void CameraMonitor::run()
     qDebug() << "Starting cam check thread";
     while (!isInterruptionRequested()) {
         const int count = m_provider->cameras().size();
-        if (count != m_cameraCount) {
+        // The first look is the baseline: counting at construction would load
+        // the media framework at the program's start.
+        if (m_cameraCount < 0) {
+            m_cameraCount = count;
+        } else if (count != m_cameraCount) {
             m_cameraCount = count;
             emit availableCamerasChanged();
         }

@@ -52,6 +52,6 @@ protected:
 private:
     QSemaphore m_wakeUp;
     QJSEngine *m_engine;
-    int m_cameraCount;
+    int m_cameraCount = -1;
     const CameraProvider *m_provider;
 };

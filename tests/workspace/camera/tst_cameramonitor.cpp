@@ -91,7 +91,7 @@ private slots:
         FakeCameras cameras;
         CameraMonitor monitor(nullptr, nullptr, &cameras);
         monitor.start();
-        QTRY_VERIFY(cameras.reads() >= 2); // in its wait now
+        QTRY_VERIFY(cameras.reads() >= 1); // in its wait now
         QElapsedTimer clock;
         clock.start();
         monitor.interrupt();
