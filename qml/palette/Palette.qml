@@ -207,49 +207,53 @@ Item {
         panelWidth: getScaledValue(200)
         shown: palette_root.brushesPanelVisible
 
-        Grid {
+        // Made the first time the panel is shown.
+        Loader {
             anchors.centerIn: parent
-            columns: 2
-            spacing: getScaledValue(14)
+            active: brushes_panel.everShown
+            sourceComponent: Grid {
+                columns: 2
+                spacing: getScaledValue(14)
 
-            Repeater {
-                model: brushes_model
-                delegate: Item {
-                    objectName: "brush_" + model.type
-                    width: getScaledValue(42)
-                    height: getScaledValue(42)
-                    property bool chosen: palette_root.activeTool === "brush" && palette_root.paletteBrushType === model.type
-                    scale: brush_area.pressed ? 0.9 : 1
-                    Behavior on scale { NumberAnimation { duration: 100 } }
+                Repeater {
+                    model: brushes_model
+                    delegate: Item {
+                        objectName: "brush_" + model.type
+                        width: getScaledValue(42)
+                        height: getScaledValue(42)
+                        property bool chosen: palette_root.activeTool === "brush" && palette_root.paletteBrushType === model.type
+                        scale: brush_area.pressed ? 0.9 : 1
+                        Behavior on scale { NumberAnimation { duration: 100 } }
 
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: -getScaledValue(4)
-                        radius: getScaledValue(8)
-                        color: "transparent"
-                        border.width: getScaledValue(2)
-                        border.color: "#222222"
-                        visible: parent.chosen
-                    }
-                    Image {
-                        objectName: "brush_preview"
-                        anchors.fill: parent
-                        source: model.preview
-                        fillMode: Image.PreserveAspectFit
-                        smooth: true
-                        mipmap: true
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: getScaledValue(4)
-                        color: "transparent"
-                        border.width: 1
-                        border.color: "#cccccc"
-                    }
-                    MouseArea {
-                        id: brush_area
-                        anchors.fill: parent
-                        onClicked: palette_root.selectBrush(index)
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: -getScaledValue(4)
+                            radius: getScaledValue(8)
+                            color: "transparent"
+                            border.width: getScaledValue(2)
+                            border.color: "#222222"
+                            visible: parent.chosen
+                        }
+                        Image {
+                            objectName: "brush_preview"
+                            anchors.fill: parent
+                            source: model.preview
+                            fillMode: Image.PreserveAspectFit
+                            smooth: true
+                            mipmap: true
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: getScaledValue(4)
+                            color: "transparent"
+                            border.width: 1
+                            border.color: "#cccccc"
+                        }
+                        MouseArea {
+                            id: brush_area
+                            anchors.fill: parent
+                            onClicked: palette_root.selectBrush(index)
+                        }
                     }
                 }
             }
@@ -262,44 +266,48 @@ Item {
         panelWidth: getScaledValue(400)
         shown: palette_root.shapesPanelVisible
 
-        Grid {
+        // Made the first time the panel is shown.
+        Loader {
             id: shapes_grid
             anchors.left: parent.left
             anchors.leftMargin: getScaledValue(30)
             anchors.verticalCenter: parent.verticalCenter
-            columns: 4
-            spacing: getScaledValue(4)
+            active: shapes_panel.everShown
+            sourceComponent: Grid {
+                columns: 4
+                spacing: getScaledValue(4)
 
-            Repeater {
-                model: shapes_model
-                delegate: Item {
-                    objectName: "shape_button_" + index
-                    width: getScaledValue(44)
-                    height: getScaledValue(44)
-                    property bool chosen: palette_root.activeTool === "shape" && palette_root.selectedShape === model.path
-                    scale: shape_area.pressed ? 0.9 : 1
-                    Behavior on scale { NumberAnimation { duration: 100 } }
+                Repeater {
+                    model: shapes_model
+                    delegate: Item {
+                        objectName: "shape_button_" + index
+                        width: getScaledValue(44)
+                        height: getScaledValue(44)
+                        property bool chosen: palette_root.activeTool === "shape" && palette_root.selectedShape === model.path
+                        scale: shape_area.pressed ? 0.9 : 1
+                        Behavior on scale { NumberAnimation { duration: 100 } }
 
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: getScaledValue(6)
-                        color: parent.chosen ? "#e3eefb" : "transparent"
-                        border.width: parent.chosen ? getScaledValue(2) : 0
-                        border.color: "#1f75de"
-                    }
-                    Image {
-                        anchors.fill: parent
-                        anchors.margins: getScaledValue(5)
-                        source: model.path
-                        sourceSize.width: width
-                        sourceSize.height: height
-                    }
-                    MouseArea {
-                        id: shape_area
-                        anchors.fill: parent
-                        onClicked: {
-                            palette_root.setTool("shape")
-                            palette_root.setShape(model.path)
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: getScaledValue(6)
+                            color: parent.chosen ? "#e3eefb" : "transparent"
+                            border.width: parent.chosen ? getScaledValue(2) : 0
+                            border.color: "#1f75de"
+                        }
+                        Image {
+                            anchors.fill: parent
+                            anchors.margins: getScaledValue(5)
+                            source: model.path
+                            sourceSize.width: width
+                            sourceSize.height: height
+                        }
+                        MouseArea {
+                            id: shape_area
+                            anchors.fill: parent
+                            onClicked: {
+                                palette_root.setTool("shape")
+                                palette_root.setShape(model.path)
+                            }
                         }
                     }
                 }

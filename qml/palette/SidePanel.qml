@@ -6,6 +6,14 @@ Item {
 
     property real panelWidth: 200
     property bool shown: false
+    // Set the first time the panel is shown: its buttons and their pictures
+    // are made then, not at start.
+    property bool everShown: false
+
+    onShownChanged: {
+        if (shown)
+            everShown = true
+    }
 
     z: -1
     width: panelWidth

@@ -57,6 +57,9 @@ Item {
                 compare(holder.get(), made, "made once: " + onDemand[i])
                 compare(made.visible, false, onDemand[i])
             }
+            // So are the palette's brush and figure buttons.
+            compare(findChild(palette, "brush_pen"), null)
+            compare(findChild(palette, "shape_button_0"), null)
         }
 
         function init() {
