@@ -150,10 +150,11 @@ int tavriMain(int argc, char *argv[])
 
     qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
     // The scene graph sizes its texture atlas after the screen (2048 x 2048,
-    // 16 MB, on a board); the icons fill a fraction of a quarter of that.
+    // 16 MB, on a board) while the icons on show fill a small part of 512 x
+    // 512; what does not fit gets a texture of its own.
     if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
-        qputenv("QSG_ATLAS_WIDTH", "1024");
-        qputenv("QSG_ATLAS_HEIGHT", "1024");
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
     }
     qInstallMessageHandler(logMessageHandler);
 
