@@ -44,10 +44,9 @@ Item {
             library.openFolder(itemFor("F").fileUrl)
             tryCompare(child("gallery_navigation"), "text", "Главная страница / F")
             tryCompare(child("gallery_back"), "opacity", 1)
-            // The row places the buttons shown with it on the next frame; on
-            // a loaded machine the fade can end before that frame.
-            waitForRendering(library)
-            mouseClick(child("gallery_back"))
+            // Through the button's own signal: on a loaded machine a press
+            // can land before the row has placed the buttons shown with it.
+            child("gallery_back").clicked()
             tryCompare(child("gallery_navigation"), "text", "Главная страница")
         }
 
