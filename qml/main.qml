@@ -763,7 +763,7 @@ Item {
         component: Component {
             CurtainOverlay {
                 objectName: "curtain_overlay"
-                notification: notification
+                notification: main_screen.screenNotification
             }
         }
     }

@@ -12,15 +12,8 @@ while [ $# -gt 0 ]; do
 done
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-$root/build/tavri}
-# The shared tools sit beside the checkout (../shared/tools), or beside the folder of worktrees.
-tools=${TOOLS:-}
-for t in "$root/../shared/tools" "$root/../../shared/tools"; do [ -z "$tools" ] && [ -d "$t" ] && tools=$(cd "$t" && pwd); done
-[ -n "$tools" ] || { echo "no ../shared/tools found (set TOOLS)"; exit 2; }
-floor="${XDG_CACHE_HOME:-$HOME/.cache}/ink-latency/ink-floor"
-if [ ! -x "$floor" ]; then # the floor program of ../shared/tools/ink-latency, built where that tool keeps it
-  cmake -S "$tools/ink" -B "$(dirname "$floor")" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-    cmake --build "$(dirname "$floor")" >/dev/null || { echo "cannot build the floor program"; exit 2; }
-fi
+. "$root/bench/app/common.sh"
+floor_program
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
 xpid=""; app=""

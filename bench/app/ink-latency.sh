@@ -10,8 +10,6 @@ while [ $# -gt 0 ]; do
 done
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-$root/build/tavri}
-tools=${TOOLS:-}
-for t in "$root/../shared/tools" "$root/../../shared/tools"; do [ -z "$tools" ] && [ -d "$t" ] && tools=$(cd "$t" && pwd); done
-[ -n "$tools" ] || { echo "no ../shared/tools found (set TOOLS)"; exit 2; }
+. "$root/bench/app/common.sh"
 echo "default pen:";       "$tools/ink-latency" -n "$rounds" -- "$program"
 echo "first brush:";       "$tools/ink-latency" -n "$rounds" -- "$root/bench/app/first-brush.sh" "$program"

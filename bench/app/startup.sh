@@ -13,14 +13,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-$root/build/tavri}
 watch=$root/build/bench/app/bench_startupwatch
 [ -x "$watch" ] || { echo "build bench_startupwatch first (cmake --build build --target bench_startupwatch)"; exit 2; }
-tools=${TOOLS:-}
-for t in "$root/../shared/tools" "$root/../../shared/tools"; do [ -z "$tools" ] && [ -d "$t" ] && tools=$(cd "$t" && pwd); done
-[ -n "$tools" ] || { echo "no ../shared/tools found (set TOOLS)"; exit 2; }
-floor="${XDG_CACHE_HOME:-$HOME/.cache}/ink-latency/ink-floor"
-if [ ! -x "$floor" ]; then
-  cmake -S "$tools/ink" -B "$(dirname "$floor")" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-    cmake --build "$(dirname "$floor")" >/dev/null || { echo "cannot build the floor program"; exit 2; }
-fi
+. "$root/bench/app/common.sh"
+floor_program
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

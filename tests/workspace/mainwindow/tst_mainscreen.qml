@@ -57,6 +57,11 @@ Item {
                 compare(holder.get(), made, "made once: " + onDemand[i])
                 compare(made.visible, false, onDemand[i])
             }
+            // Made later, they are wired to the screen's own partners.
+            var toast = findChild(screen, "notification")
+            compare(findChild(screen, "curtain_overlay").notification, toast)
+            compare(findChild(screen, "browser_window").notification, toast)
+            compare(findChild(screen, "loupe_window").palette, palette)
             // So are the palette's brush and figure buttons.
             compare(findChild(palette, "brush_pen"), null)
             compare(findChild(palette, "shape_button_0"), null)
