@@ -1,8 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
-import QtQuick.VirtualKeyboard 2.15
-import QtQuick.VirtualKeyboard.Settings 2.15
 import Qt.labs.settings 1.1
 import Qt.labs.platform 1.1 as Platform
 import PaintCanvas 1.0
@@ -810,53 +808,43 @@ Item {
         }
     }
 
-    InputPanel {
+    // The on-screen keyboard's switch and its hand-over state. The panel is
+    // made, from its file, the first time a text field takes the focus while
+    // the keyboard is on: made at start it costs megabytes nobody may use.
+    Item {
         id: keyboard
         objectName: "keyboard"
         z: 4
-        width: main_screen.width / 2
+        anchors.fill: parent
 
         property bool keyboardMinimized: false
         property bool appEnabled: utils.getEnabledVirtualKeyboard()
-        readonly property var locales: ["en_GB", "ru_RU"]
+        readonly property Item panel: keyboard_panel.item
+        readonly property Item focused: Window.activeFocusItem
 
-        visible: appEnabled && Qt.inputMethod.visible
-        externalLanguageSwitchEnabled: true
+        onFocusedChanged: showForTyping()
 
         onAppEnabledChanged: {
             // The hand-over around file dialogs is not the user's choice.
             if (!keyboardMinimized)
                 utils.setEnabledVirtualKeyboard(appEnabled)
-        }
-        onVisibleChanged: {
-            if (visible) {
-                x = Math.round((main_screen.width - width) / 2)
-                y = main_screen.height - height
-            }
-        }
-        onExternalLanguageSwitch: {
-            var current = locales.indexOf(VirtualKeyboardSettings.locale)
-            VirtualKeyboardSettings.locale = locales[(current + 1) % locales.length]
+            showForTyping()
         }
 
-        Component.onCompleted: {
-            VirtualKeyboardSettings.activeLocales = locales
-            x = Math.round((main_screen.width - width) / 2)
-            y = main_screen.height
+        function showForTyping() {
+            if (keyboard_panel.item || !appEnabled || !focused || focused.inputMethodHints === undefined)
+                return
+            keyboard_panel.get()
+            // The field took the focus before there was a panel to show.
+            Qt.inputMethod.show()
         }
 
-        Repeater {
-            model: 2
-            MouseArea {
-                width: keyboard.width / 26
-                height: keyboard.height
-                x: index === 0 ? 0 : keyboard.width - width
-                drag.target: keyboard
-                drag.minimumX: -keyboard.width / 2
-                drag.maximumX: main_screen.width - keyboard.width / 2
-                drag.minimumY: -keyboard.height / 2
-                drag.maximumY: main_screen.height - keyboard.height / 2
-            }
+        OnDemand {
+            id: keyboard_panel
+            objectName: "keyboard_panel_holder"
+            source: "kit/KeyboardPanel.qml"
+            initial: ({ objectName: "keyboard_panel" })
+            onMade: item.shown = Qt.binding(function () { return keyboard.appEnabled })
         }
     }
 
@@ -930,7 +918,7 @@ Item {
         acceptedButtons: Qt.AllButtons
         // What lies above the right menu belongs with it: its presses keep it open.
         function isMenuChrome(x, y) {
-            var chrome = [right_menu, top_menu, history_layout, keyboard, info_window.item]
+            var chrome = [right_menu, top_menu, history_layout, keyboard.panel, info_window.item]
             for (var i = 0; i < chrome.length; ++i) {
                 if (chrome[i] && right_menu.hitsItem(chrome[i], x, y))
                     return true

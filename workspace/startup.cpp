@@ -149,6 +149,9 @@ int tavriMain(int argc, char *argv[])
     }
 
     qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    // The main screen brings its own panel, made when first needed; the module
+    // must not open a window of its own before that.
+    qputenv("QT_VIRTUALKEYBOARD_DESKTOP_DISABLE", "1");
     // The scene graph sizes its texture atlas after the screen (2048 x 2048,
     // 16 MB, on a board) while the icons on show fill a small part of 512 x
     // 512; what does not fit gets a texture of its own.

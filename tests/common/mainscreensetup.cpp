@@ -68,6 +68,9 @@ void MainScreenSetup::clearCanvas(QObject *canvasObject) const
 int runMainScreenTests(int argc, char **argv, const char *name, const char *sourceDir, MainScreenSetup &setup)
 {
     qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    // The main screen brings its own panel, made when first needed; the module
+    // must not open a window of its own before that.
+    qputenv("QT_VIRTUALKEYBOARD_DESKTOP_DISABLE", "1");
     qputenv("QML_NO_TOUCH_COMPRESSION", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -62,6 +62,8 @@ Item {
             compare(findChild(screen, "curtain_overlay").notification, toast)
             compare(findChild(screen, "browser_window").notification, toast)
             compare(findChild(screen, "loupe_window").palette, palette)
+            // So is the keyboard's panel.
+            compare(findChild(screen, "keyboard_panel"), null)
             // So are the palette's brush and figure buttons.
             compare(findChild(palette, "brush_pen"), null)
             compare(findChild(palette, "shape_button_0"), null)
@@ -331,6 +333,25 @@ Item {
             screen.keyboardHandOver()
             compare(testHelper.keyboardStarts(), starts + 1)
             verify(!keyboard.keyboardMinimized)
+        }
+
+        // The panel is made the first time a text field has the focus while
+        // the keyboard is on, and shows for it at once.
+        function test_keyboard_panel_made_for_typing() {
+            var keyboard = findChild(screen, "keyboard")
+            var field = Qt.createQmlObject("import QtQuick 2.15; TextInput { width: 200; height: 40 }", screen)
+            keyboard.appEnabled = false
+            field.forceActiveFocus()
+            verify(field.activeFocus)
+            compare(keyboard.panel, null)
+            keyboard.appEnabled = true
+            verify(keyboard.panel !== null)
+            compare(keyboard.panel.objectName, "keyboard_panel")
+            tryCompare(keyboard.panel, "visible", true)
+            compare(keyboard.panel.width, screen.width / 2)
+            keyboard.appEnabled = false
+            tryCompare(keyboard.panel, "visible", false)
+            field.destroy()
         }
 
         function test_layer_save_reports_the_outcome_data() {
