@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import Tavri 1.0
 
 // The program's only window: a splash until the main screen is loaded.
 Window {
@@ -11,13 +12,14 @@ Window {
     height: Screen.height + 1
     color: "#00000000"
 
-    // The main screen's QML is read and its imports loaded off the GUI thread
-    // while the splash waits; the wait's end then only has to build it.
+    // The main screen's QML is read and its imports loaded off the GUI thread;
+    // the screen is built, hidden, as soon as that is done, and the wait's end
+    // only has to show it.
     property var mainComponent: null
     property bool waitOver: false
 
     function loadMainScreen() {
-        if (!waitOver || mainComponent === null || mainComponent.status === Component.Loading)
+        if (main_loader.active || mainComponent === null || mainComponent.status === Component.Loading)
             return
         if (mainComponent.status === Component.Ready)
             main_loader.sourceComponent = mainComponent
@@ -26,16 +28,20 @@ Window {
         main_loader.active = true
     }
 
+    function showMainScreen() {
+        if (!waitOver || main_loader.status !== Loader.Ready || !splash.visible)
+            return
+        main_loader.item.visible = true
+        splash.visible = false
+        console.info("main screen shown")
+    }
+
     Loader {
         id: main_loader
         anchors.fill: parent
         asynchronous: false
         active: false
-        onLoaded: {
-            item.visible = true
-            splash.visible = false
-            console.info("main screen shown")
-        }
+        onLoaded: main_window.showMainScreen()
     }
 
     Connections {
@@ -43,13 +49,15 @@ Window {
         function onStatusChanged() { main_window.loadMainScreen() }
     }
 
-    Timer {
+    // The wait is timed by the clock: a Timer goes by the animation's frames,
+    // which come faster or slower than 60 a second.
+    WallClockTimer {
         id: start_timer
         interval: 1000
-        repeat: false
-        onTriggered: {
+        singleShot: true
+        onTimeout: {
             main_window.waitOver = true
-            main_window.loadMainScreen()
+            main_window.showMainScreen()
         }
     }
 
@@ -92,6 +100,7 @@ Window {
         if (RELEASE_BUILD) {
             start_timer.start()
             mainComponent = Qt.createComponent("qrc:/main.qml", Component.Asynchronous)
+            loadMainScreen()
         }
     }
 }

@@ -64,10 +64,8 @@ UpdaterProduct UpdaterProduct::testMaker()
 Updater::Updater(QObject* parent, const UpdaterProduct& product)
     : QObject(parent)
     , m_product(product)
-    , m_networkManager(new QNetworkAccessManager)
     , m_ftp(new tavri::QFtp)
 {
-    connect(m_networkManager.data(), &QNetworkAccessManager::finished, this, &Updater::onRequestFinished);
     connect(m_ftp, &tavri::QFtp::commandFinished, this, &Updater::ftpCommandFinished);
     connect(m_ftp, &tavri::QFtp::dataTransferProgress, this, &Updater::updateDataTransferProgress);
 }
@@ -114,6 +112,12 @@ void Updater::checkForUpdates()
 
     QNetworkRequest post(endpoint);
     post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    // Made for the first check: a network manager loads the bearer plugins
+    // and starts their thread, which a start of the program need not wait for.
+    if (!m_networkManager) {
+        m_networkManager.reset(new QNetworkAccessManager);
+        connect(m_networkManager.data(), &QNetworkAccessManager::finished, this, &Updater::onRequestFinished);
+    }
     QNetworkReply* reply = m_networkManager->post(post, body);
 
     // A reply past its budget or its time ends as an aborted request.

@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQmlContext>
 #include <QtQml>
+#include <QTimer>
 
 namespace workspace {
 
@@ -51,6 +52,7 @@ void registerQmlTypes()
     qmlRegisterType<ShapeAI>("ShapeAI", 1, 0, "ShapeAI");
     qmlRegisterType<SlideModel>("SlideModel", 1, 0, "SlideModel");
     qmlRegisterType<TavriImage>("Tavri", 1, 0, "TImage");
+    qmlRegisterType<QTimer>("Tavri", 1, 0, "WallClockTimer");
     qmlRegisterType<Ruler>("CppRuler", 1, 0, "CppRuler");
 }
 

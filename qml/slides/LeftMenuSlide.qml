@@ -111,7 +111,9 @@ Item {
             // texture a thumbnail costs tens of megabytes.
             textureSize: Qt.size(width * 2, height * 2)
             mipmap: true
-            visible: slide.firstSelected
+            // Off screen with the panel it would still draw the canvas into its texture;
+            // a grab of the preview draws it all the same.
+            visible: slide.firstSelected && slide.panelShown
         }
 
         Image {

@@ -4,6 +4,7 @@
 #include "workspace/qmlregistration.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -75,6 +76,8 @@ private slots:
         QQmlApplicationEngine engine;
         workspace::registerServices(engine, {QUrl::fromLocalFile(m_dir.path()), QUrl(), m_dir.path()});
         workspace::registerQmlTypes();
+        QElapsedTimer sinceLoad;
+        sinceLoad.start();
         engine.load(QUrl(QStringLiteral("qrc:/LoaderScreen.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -87,6 +90,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((screen = window->findChild<QQuickItem *>(QStringLiteral("main_screen")))
                                      && screen->isVisible(),
                                  20000);
+        // The splash's second goes by the clock, however fast the frames come.
+        QVERIFY2(sinceLoad.elapsed() >= 1000, qPrintable(QString::number(sinceLoad.elapsed())));
         // Fades and slides of the start come to their end.
         QTRY_VERIFY2_WITH_TIMEOUT(runningClocks(window).isEmpty(), qPrintable(runningClocks(window).join(", ")), 5000);
 
