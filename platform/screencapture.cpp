@@ -1,6 +1,7 @@
 #include "platform/screencapture.h"
 
-#include <QAudioDeviceInfo>
+#include "platform/media.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -34,11 +35,7 @@ public:
 
     QStringList audioInputs() const override
     {
-        QStringList names;
-        const auto devices = QAudioDeviceInfo::availableDevices(QAudio::AudioInput);
-        for (const QAudioDeviceInfo &device : devices)
-            names << device.deviceName();
-        return names;
+        return systemAudioInputs();
     }
 
     QStringList audioInputArguments(const QString &) const override

@@ -1,16 +1,13 @@
 #include "canvas/tools/shapeai.h"
 
+#include "canvas/tools/shapefit.h"
+
 #include <QLineF>
 #include <QMouseEvent>
 #include <QRectF>
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QTouchEvent>
-
-#include <opencv2/imgproc.hpp>
-
-#include <utility>
-#include <vector>
 
 ShapeAI::ShapeAI(QQuickItem *parent)
     : QQuickItem(parent)
@@ -25,36 +22,24 @@ ShapeAI::Recognition ShapeAI::classify(const QVector<QPoint> &stroke)
     Recognition result;
     if (stroke.isEmpty())
         return result;
-
-    std::vector<cv::Point> points;
-    points.reserve(size_t(stroke.size()));
-    for (const QPoint &p : stroke)
-        points.emplace_back(p.x(), p.y());
-
-    std::vector<cv::Point> hull;
-    cv::convexHull(points, hull, false, true);
-    const double perimeter = cv::arcLength(hull, true);
-    const double hullArea = cv::contourArea(hull, false);
-    const double strokeArea = cv::contourArea(points, false);
+    const ShapeFit fit = fitShape(stroke);
+    if (!fit.found)
+        return result;
 
     // Too far from its hull (an open curve, a scribble) to be a figure. A hull
     // without area (a straight stroke, a tap) has no ratio and goes on; the
     // comparison is made without dividing by it.
-    if (hullArea > 0 && strokeArea < 0.8 * hullArea)
+    if (fit.hullArea > 0 && fit.strokeArea < 0.8 * fit.hullArea)
         return result;
 
-    std::vector<cv::Point> approx;
-    cv::approxPolyDP(hull, approx, 0.02 * perimeter, true);
-
-    if (approx.size() == 3) {
+    if (fit.corners.size() == 3) {
         result.type = ShapeTriangle;
-        for (const cv::Point &corner : approx)
-            result.shape.append(QPoint(corner.x, corner.y));
+        for (const QPoint &corner : fit.corners)
+            result.shape.append(corner);
         return result;
     }
-    const cv::Rect r = cv::boundingRect(approx);
-    result.type = approx.size() < 6 ? ShapeRectangle : ShapeEllipse;
-    result.shape.append(QRectF(r.x, r.y, r.width, r.height));
+    result.type = fit.corners.size() < 6 ? ShapeRectangle : ShapeEllipse;
+    result.shape.append(QRectF(fit.bounds));
     return result;
 }
 

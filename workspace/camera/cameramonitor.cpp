@@ -1,6 +1,7 @@
 #include "workspace/camera/cameramonitor.h"
 
-#include <QCameraInfo>
+#include "platform/media.h"
+
 #include <QJSEngine>
 #include <QtDebug>
 
@@ -13,9 +14,9 @@ public:
     QList<CameraEntry> cameras() const override
     {
         QList<CameraEntry> list;
-        const auto infos = QCameraInfo::availableCameras();
-        for (const QCameraInfo &info : infos)
-            list.append({info.deviceName(), info.description(), int(info.position()), info.orientation()});
+        const auto devices = platform::systemCameras();
+        for (const platform::CameraDevice &device : devices)
+            list.append({device.deviceId, device.displayName, device.position, device.orientation});
         return list;
     }
 };
