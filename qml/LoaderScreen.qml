@@ -13,8 +13,9 @@ Window {
     color: "#00000000"
 
     // The main screen's QML is read and its imports loaded off the GUI thread;
-    // the screen is built, hidden, as soon as that is done, and the wait's end
-    // only has to show it.
+    // the screen is built and shown behind the splash as soon as that is done
+    // (its first frame, the costly one, is drawn there), and the wait's end
+    // only has to lift the splash.
     property var mainComponent: null
     property bool waitOver: false
 
@@ -29,9 +30,11 @@ Window {
     }
 
     function showMainScreen() {
-        if (!waitOver || main_loader.status !== Loader.Ready || !splash.visible)
+        if (main_loader.status !== Loader.Ready)
             return
         main_loader.item.visible = true
+        if (!waitOver || !splash.visible)
+            return
         splash.visible = false
         console.info("main screen shown")
     }
@@ -63,10 +66,16 @@ Window {
 
     Rectangle {
         id: splash
+        objectName: "splash"
         anchors.fill: parent
         color: "white"
         border.width: 1
         border.color: "black"
+
+        // The main screen is already there behind it: presses stop here.
+        MouseArea {
+            anchors.fill: parent
+        }
 
         Row {
             anchors.centerIn: parent

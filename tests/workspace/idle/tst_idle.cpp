@@ -86,12 +86,27 @@ private slots:
         // The splash's dots move while the splash is up: the check sees them.
         QTRY_VERIFY(!runningClocks(window).isEmpty());
 
-        QQuickItem *screen = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((screen = window->findChild<QQuickItem *>(QStringLiteral("main_screen")))
-                                     && screen->isVisible(),
+        // The main screen is built and shown behind the splash, which lifts
+        // when its second is over by the clock, however fast the frames come.
+        auto *splash = window->findChild<QQuickItem *>(QStringLiteral("splash"));
+        QVERIFY(splash);
+        QObject *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = window->findChild<QObject *>(QStringLiteral("left_menu"))) || !splash->isVisible(),
                                  20000);
-        // The splash's second goes by the clock, however fast the frames come.
+        if (panel && splash->isVisible()) {
+            // A press on the splash does not reach the screen behind it: here
+            // the handle that slides the slide panel out.
+            auto *handle = panel->findChild<QQuickItem *>(QStringLiteral("left_menu_handle"));
+            QVERIFY(handle);
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint());
+            if (splash->isVisible())
+                QCOMPARE(panel->property("isShow").toBool(), false);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), 20000);
         QVERIFY2(sinceLoad.elapsed() >= 1000, qPrintable(QString::number(sinceLoad.elapsed())));
+        auto *screen = window->findChild<QQuickItem *>(QStringLiteral("main_screen"));
+        QVERIFY(screen && screen->isVisible());
         // Fades and slides of the start come to their end.
         QTRY_VERIFY2_WITH_TIMEOUT(runningClocks(window).isEmpty(), qPrintable(runningClocks(window).join(", ")), 5000);
 
