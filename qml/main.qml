@@ -33,8 +33,7 @@ Item {
     // system has one; elsewhere the window simply stays frameless.
     readonly property bool hasCoverWindow: Qt.platform.os === "windows"
     readonly property var recorder: typeof screenRecorder !== "undefined" ? screenRecorder : null
-    // For the screens made on demand: a property of their own by these names
-    // hides the ids from their bindings.
+    // What the screens made on demand are given when they are made.
     readonly property alias screenNotification: notification
     readonly property alias screenPalette: palette
 
@@ -558,29 +557,25 @@ Item {
         paletteItem: palette
     }
 
+    // The screens made on demand come by their files: a screen's types and
+    // imports load only when it is first made.
     OnDemand {
         id: browser_window
         objectName: "browser_window_holder"
-        component: Component {
-            WebBrowserWindow {
-                objectName: "browser_window"
-                canvas: paint_canvas
-                notification: main_screen.screenNotification
-                mainWindow: main_window
-            }
-        }
+        source: "browser/WebBrowserWindow.qml"
+        initial: ({ objectName: "browser_window", canvas: paint_canvas, notification: main_screen.screenNotification,
+                    mainWindow: main_window })
     }
 
     OnDemand {
         id: image_gallery
         objectName: "image_gallery_holder"
-        component: Component {
-            ImageGallery {
-                objectName: "image_gallery"
-                onAddElementsToCanvas: paint_canvas.addImages(elements)
-                onAddGalleryToCanvas: paint_canvas.addGallery(elements)
-                onSetBackgroundImage: paint_canvas.setBackgroundImage(imgPath)
-            }
+        source: "library/ImageGallery.qml"
+        initial: ({ objectName: "image_gallery" })
+        onMade: {
+            item.addElementsToCanvas.connect(function (elements) { paint_canvas.addImages(elements) })
+            item.addGalleryToCanvas.connect(function (elements) { paint_canvas.addGallery(elements) })
+            item.setBackgroundImage.connect(function (imgPath) { paint_canvas.setBackgroundImage(imgPath) })
         }
     }
 
@@ -613,23 +608,16 @@ Item {
     OnDemand {
         id: text_window
         objectName: "text_window_holder"
-        component: Component {
-            TextWindow {
-                objectName: "text_window"
-                anchors.fill: parent
-                canvas: paint_canvas
-            }
-        }
+        source: "text/TextWindow.qml"
+        initial: ({ objectName: "text_window", canvas: paint_canvas })
+        onMade: item.anchors.fill = text_window
     }
 
     OnDemand {
         id: gallery_viewer
         objectName: "gallery_viewer_holder"
-        component: Component {
-            GalleryViewer {
-                objectName: "gallery_viewer"
-            }
-        }
+        source: "library/GalleryViewer.qml"
+        initial: ({ objectName: "gallery_viewer" })
     }
 
     Item {
@@ -665,14 +653,9 @@ Item {
     OnDemand {
         id: loupe_window
         objectName: "loupe_window_holder"
-        component: Component {
-            LoupeWindow {
-                objectName: "loupe_window"
-                canvas: paint_canvas
-                palette: main_screen.screenPalette
-                onHideLoupe: right_menu.tools.disableIndicators()
-            }
-        }
+        source: "presentation/LoupeWindow.qml"
+        initial: ({ objectName: "loupe_window", canvas: paint_canvas, palette: main_screen.screenPalette })
+        onMade: item.hideLoupe.connect(function () { right_menu.tools.disableIndicators() })
     }
 
     // Curtains; at most five at once.
@@ -758,12 +741,8 @@ Item {
     OnDemand {
         id: curtain_overlay
         objectName: "curtain_overlay_holder"
-        component: Component {
-            CurtainOverlay {
-                objectName: "curtain_overlay"
-                notification: main_screen.screenNotification
-            }
-        }
+        source: "presentation/CurtainOverlay.qml"
+        initial: ({ objectName: "curtain_overlay", notification: main_screen.screenNotification })
     }
 
     ScissorsWindow {
@@ -800,12 +779,9 @@ Item {
     OnDemand {
         id: image_editor
         objectName: "image_editor_holder"
-        component: Component {
-            ImageEditor {
-                objectName: "image_editor"
-                onClosed: paint_canvas.replaceSelectedLayer(bake())
-            }
-        }
+        source: "editor/ImageEditor.qml"
+        initial: ({ objectName: "image_editor" })
+        onMade: item.closed.connect(function () { paint_canvas.replaceSelectedLayer(item.bake()) })
     }
 
     // The on-screen keyboard's switch and its hand-over state. The panel is
@@ -851,12 +827,8 @@ Item {
     OnDemand {
         id: info_window
         objectName: "info_window_holder"
-        component: Component {
-            InfoWindow {
-                objectName: "info_window"
-                updateWindow: update_window
-            }
-        }
+        source: "dialogs/InfoWindow.qml"
+        initial: ({ objectName: "info_window", updateWindow: update_window })
     }
 
     Notification {

@@ -68,7 +68,10 @@ Image {
 
     width: getScaledValue(700)
     height: getScaledValue(310)
-    source: "qrc:/files/right_menu/backgrounds_bg.svg"
+    // Its pictures are decoded the first time it is shown, not at start.
+    property bool everShown: false
+    onVisibleChanged: if (visible) everShown = true
+    source: everShown ? "qrc:/files/right_menu/backgrounds_bg.svg" : ""
     sourceSize.width: width
     sourceSize.height: height
     opacity: 0
@@ -151,7 +154,7 @@ Image {
                     anchors.centerIn: parent
                     width: getScaledValue(144)
                     height: getScaledValue(81)
-                    source: "qrc:/files/backgrounds/" + (index + 1) + ".png"
+                    source: selector.everShown ? "qrc:/files/backgrounds/" + (index + 1) + ".png" : ""
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -166,10 +166,14 @@ Item {
     height: getScaledValue(500)
     opacity: 0
     visible: opacity > 0
+    // Its body picture is decoded the first time it is shown, not at start.
+    property bool everShown: false
 
     Behavior on opacity { NumberAnimation { duration: 200 } }
 
     onVisibleChanged: {
+        if (visible)
+            everShown = true
         if (!visible) {
             shapesPanelVisible = false
             brushesPanelVisible = false
@@ -373,7 +377,7 @@ Item {
     Image {
         id: body
         anchors.fill: parent
-        source: "qrc:/files/palette/color_pallete_body.svg"
+        source: palette_root.everShown ? "qrc:/files/palette/color_pallete_body.svg" : ""
         sourceSize.width: width
         sourceSize.height: height
     }

@@ -10,6 +10,9 @@ Rectangle {
     id: left_menu
 
     property bool isShow: false
+    // The panel's own pictures are decoded the first time it slides out.
+    property bool everShown: false
+    onIsShowChanged: if (isShow) everShown = true
     // File URL of the project's file; empty until a save or an open succeeded.
     property url openFile: ""
     property bool hasChanges: true
@@ -417,7 +420,7 @@ Rectangle {
         height: Math.round(width * 200 / 340)
         sourceSize.width: width
         sourceSize.height: height
-        source: "qrc:/files/logo.svg"
+        source: left_menu.everShown ? "qrc:/files/logo.svg" : ""
     }
 
     ListView {
@@ -505,7 +508,7 @@ Rectangle {
 
                 Image {
                     anchors.fill: parent
-                    source: "qrc:/files/left_menu/add_slide_edge.svg"
+                    source: left_menu.everShown ? "qrc:/files/left_menu/add_slide_edge.svg" : ""
                     sourceSize.width: width
                     sourceSize.height: height
                 }
