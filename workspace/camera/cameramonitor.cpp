@@ -1,7 +1,5 @@
 #include "workspace/camera/cameramonitor.h"
 
-#include "platform/media.h"
-
 #include <QJSEngine>
 #include <QtDebug>
 
@@ -13,11 +11,7 @@ class SystemCameras : public CameraProvider {
 public:
     QList<CameraEntry> cameras() const override
     {
-        QList<CameraEntry> list;
-        const auto devices = platform::systemCameras();
-        for (const platform::CameraDevice &device : devices)
-            list.append({device.deviceId, device.displayName, device.position, device.orientation});
-        return list;
+        return platform::systemCameras();
     }
 };
 

@@ -2,6 +2,8 @@
 // Watches the list of cameras on a thread of its own while the camera window
 // is open, and tells QML when the number of cameras changes.
 
+#include "platform/media.h"
+
 #include <QJSValue>
 #include <QList>
 #include <QSemaphore>
@@ -10,12 +12,7 @@
 
 class QJSEngine;
 
-struct CameraEntry {
-    QString deviceId;
-    QString displayName;
-    int position = 0;
-    int orientation = 0;
-};
+using CameraEntry = platform::CameraDevice;
 
 // Where the camera list comes from: the system's cameras, or a stand-in in
 // tests. cameras() is called on the monitor's thread.
