@@ -33,9 +33,6 @@ Item {
     // system has one; elsewhere the window simply stays frameless.
     readonly property bool hasCoverWindow: Qt.platform.os === "windows"
     readonly property var recorder: typeof screenRecorder !== "undefined" ? screenRecorder : null
-    // What the screens made on demand are given when they are made.
-    readonly property alias screenNotification: notification
-    readonly property alias screenPalette: palette
 
     function map(value, inputMin, inputMax, outputMin, outputMax) {
         return (value - inputMin) / (inputMax - inputMin) * (outputMax - outputMin) + outputMin
@@ -563,7 +560,7 @@ Item {
         id: browser_window
         objectName: "browser_window_holder"
         source: "browser/WebBrowserWindow.qml"
-        initial: ({ objectName: "browser_window", canvas: paint_canvas, notification: main_screen.screenNotification,
+        initial: ({ objectName: "browser_window", canvas: paint_canvas, notification: notification,
                     mainWindow: main_window })
     }
 
@@ -654,7 +651,7 @@ Item {
         id: loupe_window
         objectName: "loupe_window_holder"
         source: "presentation/LoupeWindow.qml"
-        initial: ({ objectName: "loupe_window", canvas: paint_canvas, palette: main_screen.screenPalette })
+        initial: ({ objectName: "loupe_window", canvas: paint_canvas, palette: palette })
         onMade: item.hideLoupe.connect(function () { right_menu.tools.disableIndicators() })
     }
 
@@ -742,7 +739,7 @@ Item {
         id: curtain_overlay
         objectName: "curtain_overlay_holder"
         source: "presentation/CurtainOverlay.qml"
-        initial: ({ objectName: "curtain_overlay", notification: main_screen.screenNotification })
+        initial: ({ objectName: "curtain_overlay", notification: notification })
     }
 
     ScissorsWindow {

@@ -9,6 +9,8 @@
 #include <QSGGeometryNode>
 #include <QTouchEvent>
 
+#include <utility>
+
 ShapeAI::ShapeAI(QQuickItem *parent)
     : QQuickItem(parent)
 {

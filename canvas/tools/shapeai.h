@@ -36,7 +36,6 @@ public:
     // The classification alone: type ShapeNone when the stroke is no figure.
     static Recognition classify(const QVector<QPoint> &stroke);
 
-
 signals:
     void shapeCreated(int type, QVariantList shape);
 

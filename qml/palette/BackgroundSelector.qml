@@ -14,6 +14,8 @@ Image {
     property bool attachBackground: false
     property string backgroundColor: "white"
     property int backgroundType: -1
+    // Its pictures are decoded the first time it is shown, not at start.
+    property bool everShown: false
 
     readonly property var colors: ["white", "#070267", "#ffc000", "yellow", "#225e0c", "red", "black",
                                    "#c351d0", "#059e8f", "#00b0f0", "#604014", "#9e2525"]
@@ -68,9 +70,6 @@ Image {
 
     width: getScaledValue(700)
     height: getScaledValue(310)
-    // Its pictures are decoded the first time it is shown, not at start.
-    property bool everShown: false
-    onVisibleChanged: if (visible) everShown = true
     source: everShown ? "qrc:/files/right_menu/backgrounds_bg.svg" : ""
     sourceSize.width: width
     sourceSize.height: height
@@ -78,6 +77,8 @@ Image {
     visible: opacity > 0
 
     Behavior on opacity { NumberAnimation { duration: 200 } }
+
+    onVisibleChanged: if (visible) everShown = true
 
     Settings {
         property alias attachBackground: selector.attachBackground

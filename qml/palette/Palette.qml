@@ -10,6 +10,8 @@ Item {
 
     // The canvas whose brush, history and selection mode the palette uses.
     property var canvas: null
+    // Its body picture is decoded the first time it is shown, not at start.
+    property bool everShown: false
 
     property string activeTool: "brush"
     property string lastPaintTool: "brush"
@@ -166,15 +168,13 @@ Item {
     height: getScaledValue(500)
     opacity: 0
     visible: opacity > 0
-    // Its body picture is decoded the first time it is shown, not at start.
-    property bool everShown: false
 
     Behavior on opacity { NumberAnimation { duration: 200 } }
 
     onVisibleChanged: {
-        if (visible)
+        if (visible) {
             everShown = true
-        if (!visible) {
+        } else {
             shapesPanelVisible = false
             brushesPanelVisible = false
         }
