@@ -63,16 +63,20 @@ public:
 };
 
 // Records every check and start; `signatureValid` and `startSucceeds` say
-// how they end.
+// how they end, and `duringCheck` runs inside each check (to change the
+// file while it is being checked).
 class FakeInstallerLauncher : public InstallerLauncher {
 public:
     bool signatureValid = true;
     bool startSucceeds = true;
+    std::function<void(const QString &path)> duringCheck;
     QStringList verified;                     // paths, in order
     QVector<QPair<QString, QString>> started; // path and parameters, in order
     bool verifySignature(const QString &path) override
     {
         verified.append(path);
+        if (duringCheck)
+            duringCheck(path);
         return signatureValid;
     }
     bool startElevated(const QString &path, const QString &parameters) override

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -27,7 +28,6 @@ namespace {
 const char* const defaultEndpoint = "http://update.tavri.example/client/index";
 const char* const defaultFtpUser = "vesmalork";
 const char* const defaultFtpPassword = "pwbnsdqe4h";
-const quint16 ftpPort = 21;
 
 QString installerForBuild()
 {
@@ -85,6 +85,11 @@ void Updater::setTimeLimits(int requestMs, int ftpMs)
 QString Updater::updateFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/update");
+}
+
+QString Updater::maxInstallerBytesKey()
+{
+    return QStringLiteral("updateMaxInstallerBytes");
 }
 
 void Updater::setProgress(double value)
@@ -180,14 +185,17 @@ void Updater::parseServerReply(const QByteArray& body)
 
     if (serverUrl.isEmpty())
         return;
-    const QString host = QUrl(serverUrl, QUrl::TolerantMode).host(QUrl::FullyDecoded);
-    if (host.isEmpty()) {
+    const QUrl server(serverUrl, QUrl::TolerantMode);
+    const QString host = server.host(QUrl::FullyDecoded);
+    // A port is taken when the address names one, as in ftp://host:2121.
+    const int port = server.port(defaultFtpPort);
+    if (host.isEmpty() || port <= 0 || port > 65535) {
         // Without a scheme in front there is no host to connect to.
         qInfo() << "error connect to ftp";
         return;
     }
     const QSettings settings;
-    m_ftp->connectToHost(host, ftpPort);
+    m_ftp->connectToHost(host, quint16(port));
     m_ftp->login(settings.value(QStringLiteral("updateFtpUser"), QString::fromLatin1(defaultFtpUser)).toString(),
                  settings.value(QStringLiteral("updateFtpPassword"), QString::fromLatin1(defaultFtpPassword)).toString());
 }
@@ -226,9 +234,24 @@ void Updater::ftpCommandFinished(int commandId, bool error)
         m_ftp->get(versionPath, &m_versionBuffer, tavri::QFtp::Binary);
         break;
     }
-    case tavri::QFtp::Get:
-        if (error) {
+    case tavri::QFtp::Get: {
+        const bool installerGet = m_downloadCommand != 0 && commandId == m_downloadCommand;
+        if (installerGet)
+            m_downloadCommand = 0;
+        if (error || (installerGet && m_downloadTooLarge)) {
             qInfo() << "get file failed";
+            if (!installerGet)
+                break;
+            m_downloading = false;
+            m_installerFile.close();
+            m_installerFile.remove();
+            setProgress(0);
+            if (m_downloadTooLarge)
+                failDownload(QStringLiteral("installer larger than allowed"),
+                             QStringLiteral("Загрузка обновления прервана: файл больше, чем ожидалось."));
+            else
+                failDownload(QStringLiteral("installer download failed"),
+                             QStringLiteral("Не удалось загрузить обновление."));
             break;
         }
         if (m_versionCheck) {
@@ -249,12 +272,15 @@ void Updater::ftpCommandFinished(int commandId, bool error)
                 if (m_downloadsMade < maxDownloads) {
                     startDownload();
                 } else {
-                    qInfo() << "installer download given up after" << m_downloadsMade << "downloads";
                     m_installerFile.remove();
+                    setProgress(0);
+                    failDownload(QStringLiteral("installer download given up after %1 downloads").arg(m_downloadsMade),
+                                 QStringLiteral("Загруженное обновление повреждено: контрольная сумма не совпадает."));
                 }
             }
         }
         break;
+    }
     default:
         break;
     }
@@ -308,11 +334,27 @@ void Updater::downloadInstaller()
     startDownload();
 }
 
+void Updater::failDownload(const QString& logLine, const QString& message)
+{
+    qInfo().noquote() << logLine;
+    emit updateFailed(message);
+}
+
+void Updater::failInstall(const QString& logLine, const QString& message)
+{
+    if (!logLine.isEmpty())
+        qInfo().noquote() << logLine;
+    qInfo() << "run updater setup failed";
+    emit updateFailed(message);
+}
+
 void Updater::startDownload()
 {
     m_installerReady = false;
+    const QString noInstaller = QStringLiteral("На сервере обновлений нет установщика для этого компьютера.");
     if (m_product.installerName.isEmpty()) {
-        qInfo() << "no installer for the build architecture" << QSysInfo::buildCpuArchitecture();
+        failDownload(QStringLiteral("no installer for the build architecture ") + QSysInfo::buildCpuArchitecture(),
+                     noInstaller);
         return;
     }
     m_updateDir = updateFolder();
@@ -320,11 +362,13 @@ void Updater::startDownload()
         QDir().mkpath(m_updateDir);
 
     const QString serverPath = firstPathContaining(m_product.installerName);
-    if (serverPath.isEmpty())
+    if (serverPath.isEmpty()) {
+        failDownload(QStringLiteral("no installer on the server"), noInstaller);
         return;
+    }
     const ServerFile entry = m_serverFiles.value(serverPath);
     if (!entry.hasCrc) {
-        qInfo() << "installer has no usable crc";
+        failDownload(QStringLiteral("installer has no usable crc"), noInstaller);
         return;
     }
     const quint32 crc = quint32(entry.crc & 0xffffffffu);
@@ -333,17 +377,26 @@ void Updater::startDownload()
     m_installerFile.setFileName(m_updateDir + QStringLiteral("/setup.exe"));
     if (m_installerFile.exists() && checkInstallerCrc(m_installerFile, crc)) {
         qInfo() << "installer is here";
+        m_expectedCrc = crc;
         m_installerReady = true;
         emit downloadComplete();
         return;
     }
-    if (!m_installerFile.open(QIODevice::WriteOnly))
+    if (!m_installerFile.open(QIODevice::WriteOnly)) {
+        failDownload(QStringLiteral("installer file cannot be written: ") + m_installerFile.errorString(),
+                     QStringLiteral("Не удалось сохранить обновление на диск."));
         return;
+    }
+    bool limitRead = false;
+    m_downloadLimit = QSettings().value(maxInstallerBytesKey(), defaultMaxInstallerBytes).toLongLong(&limitRead);
+    if (!limitRead || m_downloadLimit <= 0)
+        m_downloadLimit = defaultMaxInstallerBytes;
+    m_downloadTooLarge = false;
     m_downloading = true;
     ++m_downloadsMade;
     qInfo() << "download installer" << serverPath;
     m_expectedCrc = crc;
-    m_ftp->get(serverPath, &m_installerFile, tavri::QFtp::Binary);
+    m_downloadCommand = m_ftp->get(serverPath, &m_installerFile, tavri::QFtp::Binary);
 }
 
 void Updater::updateDataTransferProgress(qlonglong readBytes, qlonglong totalBytes)
@@ -351,6 +404,16 @@ void Updater::updateDataTransferProgress(qlonglong readBytes, qlonglong totalByt
     if (m_versionCheck && (readBytes > maxVersionFileBytes || totalBytes > maxVersionFileBytes)) {
         m_ftp->abort();
         return;
+    }
+    // The installer may not grow past the size the server announced, nor,
+    // when it announced none, past the setting's bound.
+    if (m_downloadCommand != 0 && !m_versionCheck && !m_downloadTooLarge) {
+        const qint64 limit = totalBytes > 0 ? totalBytes : m_downloadLimit;
+        if (readBytes > limit) {
+            m_downloadTooLarge = true;
+            m_ftp->abort();
+            return;
+        }
     }
     // Without a size from the server there is no fraction to show.
     if (totalBytes <= 0)
@@ -360,6 +423,9 @@ void Updater::updateDataTransferProgress(qlonglong readBytes, qlonglong totalByt
 
 void Updater::cancelDownload()
 {
+    // What the aborted get ends with is no news to the user who cancelled.
+    m_downloadCommand = 0;
+    m_downloading = false;
     m_ftp->abort();
     if (m_installerFile.exists()) {
         m_installerFile.close();
@@ -371,14 +437,48 @@ void Updater::cancelDownload()
 
 bool Updater::runInstaller()
 {
-    const QString path = (m_updateDir.isEmpty() ? updateFolder() : m_updateDir) + QStringLiteral("/setup.exe");
+    const QString folder = m_updateDir.isEmpty() ? updateFolder() : m_updateDir;
+    const QString path = folder + QStringLiteral("/setup.exe");
     const QString parameters = QStringLiteral(" /Skip /pid=") + QString::number(QCoreApplication::applicationPid());
-    platform::InstallerLauncher& launcher = platform::installerLauncher();
-    if (!m_installerReady || !QFileInfo(path).isFile() || !launcher.verifySignature(path)
-        || !launcher.startElevated(path, parameters)) {
-        qInfo() << "run updater setup failed";
+    if (!m_installerReady || !QFileInfo(path).isFile()) {
+        failInstall(QStringLiteral("no checked installer on disk"),
+                    QStringLiteral("Установщик не найден: загрузите обновление заново."));
         return false;
     }
+
+    // The update folder lives long and anything of the user's may write to
+    // it: the file that is checked and started is a copy in a new folder
+    // that only this user can enter (0700), checked again just before start.
+    QTemporaryDir launchDir(folder + QStringLiteral("/run-XXXXXX"));
+    const QString copy = launchDir.filePath(QStringLiteral("setup.exe"));
+    if (!launchDir.isValid() || !QFile::copy(path, copy)
+        || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ExeOwner)) {
+        failInstall(QStringLiteral("installer copy failed"),
+                    QStringLiteral("Не удалось подготовить установщик к запуску."));
+        return false;
+    }
+    QFile copied(copy);
+    if (!checkInstallerCrc(copied, m_expectedCrc)) {
+        failInstall(QStringLiteral("installer copy bad crc"),
+                    QStringLiteral("Не удалось подготовить установщик к запуску."));
+        return false;
+    }
+    platform::InstallerLauncher& launcher = platform::installerLauncher();
+    const QString refused = QStringLiteral("Установщик не прошёл проверку подписи и не был запущен.");
+    if (!launcher.verifySignature(copy)) {
+        failInstall(QString(), refused);
+        return false;
+    }
+    if (!checkInstallerCrc(copied, m_expectedCrc)) {
+        failInstall(QStringLiteral("installer changed while it was checked"), refused);
+        return false;
+    }
+    if (!launcher.startElevated(copy, parameters)) {
+        failInstall(QString(), QStringLiteral("Не удалось запустить установщик."));
+        return false;
+    }
+    // The installer runs from there after the program has quit.
+    launchDir.setAutoRemove(false);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The update client of both programs: asks the update server whether a
 // newer version exists, fetches the installer over FTP, checks it and starts
-// it elevated. Failures are info lines in the log; the user never sees them.
+// it elevated. Failures are info lines in the log; once the user has asked
+// for the download or the install, a failure also ends in updateFailed.
 #pragma once
 
 #include <QBuffer>
@@ -46,6 +47,12 @@ public:
     static constexpr qint64 maxVersionFileBytes = 64 * 1024;
     // How often a download that fails its CRC-32 is made in all.
     static constexpr int maxDownloads = 3;
+    // The FTP port when the reply's SERVER names none.
+    static constexpr quint16 defaultFtpPort = 21;
+    // The setting bounding an installer download whose size the server does
+    // not announce, and its default.
+    static QString maxInstallerBytesKey();
+    static constexpr qint64 defaultMaxInstallerBytes = qint64(1024) * 1024 * 1024;
 
     // The whole update request may take requestMs; each FTP command may
     // wait ftpMs for the server's next reply or data.
@@ -58,6 +65,9 @@ signals:
     void notifyNewVersion();
     void progressChanged(double progress);
     void downloadComplete();
+    // The download or the install the user asked for failed; `message` says
+    // why, in the teacher's words.
+    void updateFailed(const QString& message);
 
 private slots:
     void ftpCommandFinished(int commandId, bool error);
@@ -85,6 +95,8 @@ private:
     void startDownload();
     QString firstPathContaining(const QString& part) const;
     void setProgress(double value);
+    void failDownload(const QString& logLine, const QString& message);
+    void failInstall(const QString& logLine, const QString& message);
 
     UpdaterProduct m_product;
     QSharedPointer<QNetworkAccessManager> m_networkManager;
@@ -98,6 +110,12 @@ private:
     quint32 m_expectedCrc = 0;
     QString m_updateDir;
     int m_downloadsMade = 0;
+    // The get of the installer now running, 0 when none; a cancelled get
+    // is no longer this one, so its failure says nothing to the user.
+    int m_downloadCommand = 0;
+    // The running download may grow to this many bytes.
+    qint64 m_downloadLimit = 0;
+    bool m_downloadTooLarge = false;
     // The installer on disk had the expected CRC-32 when it was last checked.
     bool m_installerReady = false;
     int m_requestTimeLimitMs = 60000;

@@ -29,6 +29,8 @@ def main():
     parser.add_argument("--user")
     parser.add_argument("--password")
     parser.add_argument("--quiet", action="store_true", help="do not print the commands")
+    parser.add_argument("--size-reply", choices=["real", "none", "half"], default="real",
+                        help="what SIZE answers: the real size, a refusal, or half the size")
     args = parser.parse_args()
 
     own_root = not args.root
@@ -45,6 +47,19 @@ def main():
             if not args.quiet:
                 print("CMD " + line, flush=True)
             super().pre_process_command(line, cmd, arg)
+
+        def ftp_SIZE(self, path):
+            if args.size_reply == "none":
+                self.respond("550 SIZE not available.")
+            elif args.size_reply == "half":
+                try:
+                    size = self.run_as_current_user(self.fs.getsize, path)
+                except OSError:
+                    self.respond("550 No such file.")
+                    return
+                self.respond("213 %d" % (size // 2))
+            else:
+                super().ftp_SIZE(path)
 
     Handler.authorizer = authorizer
     Handler.banner = "test server ready"

@@ -1,7 +1,8 @@
 // The updater against the loopback update endpoint and the real FTP server
-// on 127.0.0.1:21: version comparison, the choice of server paths, the
-// installer download and its checks, failures and budgets, and the start of
-// the installer through a recording launcher.
+// on a free port of 127.0.0.1, named in the reply: version comparison, the
+// choice of server paths, the installer download and its checks and bounds,
+// failures and what the user is told of them, and the start of a private,
+// checked copy of the installer through a recording launcher.
 #include "update/updater.h"
 #include "tests/update/updateservers.h"
 
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,10 +84,19 @@ private slots:
     void defaultCredentials();
     void replyEndingInsideTheFileList();
     void testMakerVariant();
+    void serverPort_data();
+    void serverPort();
+    void downloadFailuresAreTold_data();
+    void downloadFailuresAreTold();
+    void downloadBound_data();
+    void downloadBound();
+    void changedInstallerNeverStarts_data();
+    void changedInstallerNeverStarts();
 
 private:
     void serveDefaults();
-    void setReply(const QList<ServerEntry>& files, const QString& host = QStringLiteral("ftp://127.0.0.1"));
+    // A null host names the test's FTP server.
+    void setReply(const QList<ServerEntry>& files, const QString& host = QString());
     bool reachOffer(Updater& updater);
 
     QTemporaryDir m_root;
@@ -111,6 +122,7 @@ void TestUpdater::initTestCase()
     m_ftp.reset(new FtpServer);
     QString error;
     QVERIFY2(m_ftp->start(m_root.path(), &error), qPrintable(error));
+    QVERIFY(m_ftp->port() != 0);
     m_endpoint.reset(new UpdateEndpoint);
     QVERIFY(m_endpoint->port() != 0);
 }
@@ -126,7 +138,7 @@ void TestUpdater::serveDefaults()
 
 void TestUpdater::setReply(const QList<ServerEntry>& files, const QString& host)
 {
-    m_endpoint->reply = replyXml(host, files);
+    m_endpoint->reply = replyXml(host.isNull() ? m_ftp->url() : host, files);
 }
 
 void TestUpdater::init()
@@ -359,9 +371,15 @@ void TestUpdater::badDownloadsGiveUp()
 
     Updater updater;
     QSignalSpy completed(&updater, &Updater::downloadComplete);
+    QSignalSpy failed(&updater, &Updater::updateFailed);
     QVERIFY(reachOffer(updater));
     updater.downloadInstaller();
     QTRY_VERIFY_WITH_TIMEOUT(!LogCapture::messages().filter(QStringLiteral("installer download given up")).isEmpty(), Wait);
+    // The user is told, once, and the bar is back at the start.
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("Загруженное обновление повреждено: контрольная сумма не совпадает."));
+    QCOMPARE(updater.progress(), 0.0);
     QCOMPARE(LogCapture::messages().count(QStringLiteral("installer bad crc")), Updater::maxDownloads);
     QCOMPARE(m_ftp->retrieved().count(QStringLiteral("/pub/setup64.exe")), Updater::maxDownloads);
     QCOMPARE(completed.count(), 0);
@@ -437,6 +455,7 @@ void TestUpdater::cancelMidTransfer()
 
     Updater updater;
     QSignalSpy completed(&updater, &Updater::downloadComplete);
+    QSignalSpy failed(&updater, &Updater::updateFailed);
     QVERIFY(reachOffer(updater));
     bool cancelled = false;
     connect(&updater, &Updater::progressChanged, this, [&](double p) {
@@ -451,6 +470,8 @@ void TestUpdater::cancelMidTransfer()
     QCOMPARE(updater.progress(), 0.0);
     QVERIFY(!QFileInfo::exists(installerPath()));
     QCOMPARE(completed.count(), 0);
+    // A cancel is the user's own doing: nothing to tell.
+    QCOMPARE(failed.count(), 0);
 
     // The offer can be taken up again on the same connection.
     disconnect(&updater, &Updater::progressChanged, this, nullptr);
@@ -459,6 +480,7 @@ void TestUpdater::cancelMidTransfer()
     QFile file(installerPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == big);
+    QCOMPARE(failed.count(), 0);
 }
 
 void TestUpdater::signatureDecidesTheStart()
@@ -466,10 +488,12 @@ void TestUpdater::signatureDecidesTheStart()
     platform::FakeInstallerLauncher launcher;
     platform::InstallerLauncherGuard guard(&launcher);
     Updater updater;
+    QSignalSpy failed(&updater, &Updater::updateFailed);
 
     // Nothing downloaded yet: nothing to check or start.
     QVERIFY(!updater.runInstaller());
     QVERIFY(launcher.verified.isEmpty());
+    QCOMPARE(failed.count(), 1);
 
     QSignalSpy completed(&updater, &Updater::downloadComplete);
     QVERIFY(reachOffer(updater));
@@ -478,19 +502,32 @@ void TestUpdater::signatureDecidesTheStart()
 
     launcher.signatureValid = false;
     QVERIFY(!updater.runInstaller());
-    QCOMPARE(launcher.verified, QStringList{installerPath()});
+    QCOMPARE(launcher.verified.size(), 1);
     QVERIFY(launcher.started.isEmpty());
     QVERIFY(LogCapture::contains(QStringLiteral("run updater setup failed")));
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(failed.last().first().toString(), QStringLiteral("Установщик не прошёл проверку подписи и не был запущен."));
+    // A refused copy does not stay behind.
+    QVERIFY(!QFileInfo::exists(launcher.verified.last()));
 
     launcher.signatureValid = true;
     launcher.startSucceeds = false;
     QVERIFY(!updater.runInstaller());
     QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(failed.count(), 3);
+    QCOMPARE(failed.last().first().toString(), QStringLiteral("Не удалось запустить установщик."));
 
     launcher.startSucceeds = true;
     QVERIFY(updater.runInstaller());
+    QCOMPARE(failed.count(), 3);
     QCOMPARE(launcher.started.size(), 2);
-    QCOMPARE(launcher.started.last().first, installerPath());
+    // What starts is the copy that was checked, in a folder of its own.
+    const QString started = launcher.started.last().first;
+    QCOMPARE(started, launcher.verified.last());
+    QVERIFY(started != installerPath());
+    QVERIFY2(privateLaunchFolder(started), qPrintable(started));
+    QVERIFY(readFile(started) == m_setup64);
+    QVERIFY(QFileInfo(started).permissions() & QFileDevice::ExeOwner);
     QCOMPARE(launcher.started.last().second,
              QStringLiteral(" /Skip /pid=%1").arg(QCoreApplication::applicationPid()));
 }
@@ -535,7 +572,7 @@ void TestUpdater::defaultCredentials()
 // was named is still asked.
 void TestUpdater::replyEndingInsideTheFileList()
 {
-    QByteArray reply = replyXml(QStringLiteral("ftp://127.0.0.1"),
+    QByteArray reply = replyXml(m_ftp->url(),
                                 {{QStringLiteral("/version.xml"), QStringLiteral("1")},
                                  {QStringLiteral("/pub/setup64.exe"), crcText(m_setup64)}});
     reply.truncate(reply.indexOf("</CURRENT_FILES>"));
@@ -584,6 +621,180 @@ void TestUpdater::testMakerVariant()
     QFile file(installerPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == m_setup32);
+}
+
+
+void TestUpdater::serverPort_data()
+{
+    QTest::addColumn<QString>("host"); // %1: the test server's port
+    QTest::addColumn<bool>("reached");
+    QTest::newRow("port named") << "ftp://127.0.0.1:%1" << true;
+    QTest::newRow("scheme in capitals, user and path") << "FTP://someone@127.0.0.1:%1/pub" << true;
+    QTest::newRow("no port: 21") << "ftp://127.0.0.1" << false;
+    QTest::newRow("port 0") << "ftp://127.0.0.1:0" << false;
+    QTest::newRow("port out of range") << "ftp://127.0.0.1:70000" << false;
+    // Without a scheme the address has no host part at all.
+    QTest::newRow("host and port without scheme") << "127.0.0.1:%1" << false;
+}
+
+// The SERVER address decides the FTP port; without one it is 21.
+void TestUpdater::serverPort()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, reached);
+    if (!host.contains(QLatin1Char(':')) || host.endsWith(QLatin1String("127.0.0.1"))) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, Updater::defaultFtpPort);
+        if (probe.waitForConnected(5000))
+            QSKIP("something listens on 127.0.0.1:21 here");
+    }
+    setReply({{QStringLiteral("/version.xml"), QStringLiteral("1")}}, host.arg(m_ftp->port()));
+    Updater updater;
+    if (reached) {
+        QVERIFY(reachOffer(updater));
+        QVERIFY(m_ftp->commands().contains(QStringLiteral("USER ") + ftpUser));
+    } else {
+        QSignalSpy offered(&updater, &Updater::notifyNewVersion);
+        updater.checkForUpdates();
+        QTRY_VERIFY_WITH_TIMEOUT(LogCapture::contains(QStringLiteral("error connect to ftp")), Wait);
+        QCOMPARE(offered.count(), 0);
+        QVERIFY2(m_ftp->commands().isEmpty(), qPrintable(m_ftp->commands().join('\n')));
+    }
+}
+
+void TestUpdater::downloadFailuresAreTold_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("installer gone from the server") << "gone" << "Не удалось загрузить обновление.";
+    QTest::newRow("no installer listed") << "unlisted" << "На сервере обновлений нет установщика для этого компьютера.";
+    QTest::newRow("installer cannot be written") << "unwritable" << "Не удалось сохранить обновление на диск.";
+}
+
+// Once the user asked for the download, its failure is told, and the bar
+// is back at the start.
+void TestUpdater::downloadFailuresAreTold()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    if (failure == QLatin1String("unlisted"))
+        setReply({{QStringLiteral("/version.xml"), QStringLiteral("1")}});
+    Updater updater;
+    QSignalSpy completed(&updater, &Updater::downloadComplete);
+    QSignalSpy failed(&updater, &Updater::updateFailed);
+    QVERIFY(reachOffer(updater));
+    if (failure == QLatin1String("gone"))
+        QVERIFY(QFile::remove(m_root.filePath(QStringLiteral("pub/setup64.exe"))));
+    else if (failure == QLatin1String("unwritable"))
+        QVERIFY(QDir().mkpath(installerPath())); // a folder where the file goes
+    updater.downloadInstaller();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, Wait);
+    QCOMPARE(failed.first().first().toString(), message);
+    QCOMPARE(completed.count(), 0);
+    QCOMPARE(updater.progress(), 0.0);
+    if (failure != QLatin1String("unwritable"))
+        QVERIFY(!QFileInfo::exists(installerPath()));
+    QVERIFY(!updater.runInstaller());
+}
+
+void TestUpdater::downloadBound_data()
+{
+    QTest::addColumn<QString>("sizeReply"); // what the server answers to SIZE
+    QTest::addColumn<qlonglong>("bound");   // the setting; 0 leaves it unset
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("larger than announced") << "half" << 0LL << false;
+    QTest::newRow("unannounced, beyond the setting") << "none" << 100LL * 1024 << false;
+    QTest::newRow("unannounced, within the setting") << "none" << 400LL * 1024 << true;
+    QTest::newRow("unannounced, within the default") << "none" << 0LL << true;
+}
+
+// A download may not grow past the size the server announced, nor past the
+// setting's bound when it announced none.
+void TestUpdater::downloadBound()
+{
+    QFETCH(QString, sizeReply);
+    QFETCH(qlonglong, bound);
+    QFETCH(bool, completes);
+    if (bound > 0)
+        m_settings->set(Updater::maxInstallerBytesKey(), bound);
+    FtpServer server; // a second server beside the first, on its own port
+    QString error;
+    QVERIFY2(server.start(m_root.path(), &error, {QStringLiteral("--size-reply"), sizeReply}), qPrintable(error));
+    QVERIFY(server.port() != m_ftp->port());
+    setReply({{QStringLiteral("/version.xml"), QStringLiteral("1")}, {QStringLiteral("/pub/setup64.exe"), crcText(m_setup64)}},
+             server.url());
+
+    Updater updater;
+    QSignalSpy completed(&updater, &Updater::downloadComplete);
+    QSignalSpy failed(&updater, &Updater::updateFailed);
+    QVERIFY(reachOffer(updater));
+    updater.downloadInstaller();
+    if (completes) {
+        QVERIFY(completed.wait(Wait));
+        QVERIFY(readFile(installerPath()) == m_setup64);
+        QCOMPARE(failed.count(), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, Wait);
+        QCOMPARE(failed.first().first().toString(),
+                 QStringLiteral("Загрузка обновления прервана: файл больше, чем ожидалось."));
+        QVERIFY(LogCapture::contains(QStringLiteral("installer larger than allowed")));
+        QCOMPARE(completed.count(), 0);
+        QVERIFY(!QFileInfo::exists(installerPath()));
+        QCOMPARE(updater.progress(), 0.0);
+        // One download only: an oversized one is not tried again.
+        QCOMPARE(server.retrieved().count(QStringLiteral("/pub/setup64.exe")), 1);
+    }
+}
+
+void TestUpdater::changedInstallerNeverStarts_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("update folder's file changed after the download")
+        << "download" << "Не удалось подготовить установщик к запуску.";
+    QTest::newRow("checked copy changed during the check")
+        << "copy" << "Установщик не прошёл проверку подписи и не был запущен.";
+    QTest::newRow("checked copy replaced during the check")
+        << "replace" << "Установщик не прошёл проверку подписи и не был запущен.";
+}
+
+// Whatever differs from what was downloaded and checked is never started.
+void TestUpdater::changedInstallerNeverStarts()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    platform::FakeInstallerLauncher launcher;
+    platform::InstallerLauncherGuard guard(&launcher);
+    const QByteArray other = installerBytes(m_setup64.size(), 99);
+    if (change == QLatin1String("copy")) {
+        launcher.duringCheck = [&other](const QString& path) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite))
+                file.write(other.left(16));
+        };
+    } else if (change == QLatin1String("replace")) {
+        launcher.duringCheck = [&other](const QString& path) {
+            QFile::remove(path);
+            writeFile(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), other);
+        };
+    }
+    Updater updater;
+    QSignalSpy completed(&updater, &Updater::downloadComplete);
+    QSignalSpy failed(&updater, &Updater::updateFailed);
+    QVERIFY(reachOffer(updater));
+    updater.downloadInstaller();
+    QVERIFY(completed.wait(Wait));
+    if (change == QLatin1String("download"))
+        QVERIFY(writeFile(Updater::updateFolder(), QStringLiteral("setup.exe"), other));
+
+    QVERIFY(!updater.runInstaller());
+    QVERIFY(launcher.started.isEmpty());
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), message);
+    QVERIFY(LogCapture::contains(QStringLiteral("run updater setup failed")));
+    // Nothing of the refused copy stays behind.
+    QCOMPARE(QDir(Updater::updateFolder()).entryList({QStringLiteral("run-*")}, QDir::Dirs), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

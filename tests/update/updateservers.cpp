@@ -3,6 +3,7 @@
 #include "update/bigint.h"
 #include "update/filecrc32.h"
 #include "update/requestcodec.h"
+#include "update/updater.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,11 +209,14 @@ FtpServer::~FtpServer()
     m_process.waitForFinished(5000);
 }
 
-bool FtpServer::start(const QString& root, QString* error)
+bool FtpServer::start(const QString& root, QString* error, const QStringList& extra)
 {
-    m_process.start(Python, {QStringLiteral(FTP_SERVER_SCRIPT), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                             QStringLiteral("--port"), QStringLiteral("21"), QStringLiteral("--root"), root,
-                             QStringLiteral("--user"), ftpUser, QStringLiteral("--password"), ftpPassword});
+    // Port 0: the server takes a free port and prints it.
+    m_process.start(Python, QStringList{QStringLiteral(FTP_SERVER_SCRIPT), QStringLiteral("--host"),
+                                        QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0"),
+                                        QStringLiteral("--root"), root, QStringLiteral("--user"), ftpUser,
+                                        QStringLiteral("--password"), ftpPassword}
+                                + extra);
     if (!m_process.waitForStarted(20000)) {
         *error = QStringLiteral("the FTP server did not start");
         return false;
@@ -227,6 +231,14 @@ bool FtpServer::start(const QString& root, QString* error)
             *error = m_error;
             return false;
         }
+        if (m_process.state() == QProcess::NotRunning && !m_ready) {
+            *error = QStringLiteral("the FTP server ended: ") + QString::fromLocal8Bit(m_process.readAllStandardError());
+            return false;
+        }
+    }
+    if (m_port == 0) {
+        *error = QStringLiteral("the FTP server named no port");
+        return false;
     }
     return true;
 }
@@ -237,6 +249,8 @@ void FtpServer::readLines()
         const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
         if (line == QLatin1String("READY"))
             m_ready = true;
+        else if (line.startsWith(QLatin1String("PORT ")) && !m_ready)
+            m_port = quint16(line.mid(5).toUInt());
         else if (line.startsWith(QLatin1String("ERROR ")))
             m_error = line.mid(6);
         else if (line.startsWith(QLatin1String("CMD ")))
@@ -264,6 +278,24 @@ QStringList FtpServer::retrieved()
             files << c.mid(5);
     }
     return files;
+}
+
+bool privateLaunchFolder(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                               | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    return file.isFile() && folder.isDir() && folder.permissions() == ownerOnly
+           && folder.absolutePath() == QFileInfo(Updater::updateFolder()).absoluteFilePath()
+           && folder.fileName().startsWith(QLatin1String("run-"));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool havePyftpdlib()
@@ -344,14 +376,24 @@ UpdateRoadHelper::UpdateRoadHelper(const QString& productCode, const QString& in
         m_error = QStringLiteral("the FTP folder could not be written");
         return;
     }
-    m_endpoint.reply = replyXml(QStringLiteral("ftp://127.0.0.1"),
-                                {{QStringLiteral("/version.xml"), crcText(version)},
-                                 {QLatin1Char('/') + installerPath, crcText(installer)}});
     m_settings.reset(new UpdateSettings(m_endpoint.port()));
-    if (!havePyftpdlib())
+    if (!havePyftpdlib()) {
         m_error = QStringLiteral("needs /usr/bin/python3 with pyftpdlib (python3-pyftpdlib)");
-    else
-        m_ftp.start(m_root.path(), &m_error);
+        return;
+    }
+    if (!m_ftp.start(m_root.path(), &m_error))
+        return;
+    m_versionCrc = crcText(version);
+    m_installerServerPath = QLatin1Char('/') + installerPath;
+    m_installerCrc = crcText(installer);
+    setInstallerCrcWrong(false);
+}
+
+void UpdateRoadHelper::setInstallerCrcWrong(bool wrong)
+{
+    const QString crc = wrong ? QString::number(m_installerCrc.toULongLong() ^ 1) : m_installerCrc;
+    m_endpoint.reply = replyXml(m_ftp.url(), {{QStringLiteral("/version.xml"), m_versionCrc},
+                                              {m_installerServerPath, crc}});
 }
 
 UpdateRoadHelper::~UpdateRoadHelper()
@@ -393,6 +435,21 @@ QString UpdateRoadHelper::lastStartPath() const
 QString UpdateRoadHelper::lastStartParameters() const
 {
     return m_launcher->started.isEmpty() ? QString() : m_launcher->started.last().second;
+}
+
+QString UpdateRoadHelper::lastCheckedPath() const
+{
+    return m_launcher->verified.isEmpty() ? QString() : m_launcher->verified.last();
+}
+
+bool UpdateRoadHelper::inPrivateFolder(const QString& path) const
+{
+    return privateLaunchFolder(path);
+}
+
+bool UpdateRoadHelper::holdsInstaller(const QString& path) const
+{
+    return !path.isEmpty() && crcText(readFile(path)) == m_installerCrc;
 }
 
 QString UpdateRoadHelper::expectedInstallerPath() const

@@ -1,7 +1,7 @@
 // Loopback servers for the updater's tests: the update endpoint (HTTP, in
 // this process), which decodes and checks each request and answers with an
 // encoded XML document, and the FTP server (pyftpdlib, tests/update/
-// ftpserver.py) on 127.0.0.1:21, the port the updater always uses.
+// ftpserver.py) on a free port of 127.0.0.1, which the reply names.
 #pragma once
 
 #include <QByteArray>
@@ -80,13 +80,17 @@ private:
     QTcpServer m_server;
 };
 
-// tests/update/ftpserver.py serving a folder on 127.0.0.1:21.
+// tests/update/ftpserver.py serving a folder on a free port of 127.0.0.1.
 class FtpServer
 {
 public:
     ~FtpServer();
-    // False with the reason in error when it could not start.
-    bool start(const QString& root, QString* error);
+    // False with the reason in error when it could not start; `extra` are
+    // more arguments of the script.
+    bool start(const QString& root, QString* error, const QStringList& extra = {});
+    quint16 port() const { return m_port; }
+    // The SERVER host of a reply naming this server.
+    QString url() const { return QStringLiteral("ftp://127.0.0.1:%1").arg(m_port); }
     QStringList commands();
     void clearCommands();
     QStringList retrieved(); // the RETR arguments so far
@@ -98,9 +102,14 @@ private:
     QStringList m_commands;
     QString m_error;
     bool m_ready = false;
+    quint16 m_port = 0;
 };
 
 bool havePyftpdlib();
+// The installer copy that was checked and started: a file in a new folder
+// of the update folder that only this user can enter.
+bool privateLaunchFolder(const QString& path);
+QByteArray readFile(const QString& path);
 
 // Writes a file below root, making its folders.
 bool writeFile(const QString& root, const QString& path, const QByteArray& data);
@@ -137,12 +146,22 @@ public:
     ~UpdateRoadHelper() override;
 
     Q_INVOKABLE QString serverError() const { return m_error; }
+    Q_INVOKABLE int ftpPort() const { return m_ftp.port(); }
+    // The installer the server lists gets a CRC-32 it does not have, so
+    // every download of it fails the check.
+    Q_INVOKABLE void setInstallerCrcWrong(bool wrong);
     Q_INVOKABLE QStringList requestProblems() const;
     Q_INVOKABLE int requestCount() const;
     Q_INVOKABLE void setSignatureValid(bool valid);
     Q_INVOKABLE int signatureChecks() const;
     Q_INVOKABLE int starts() const;
     Q_INVOKABLE QString lastStartPath() const;
+    Q_INVOKABLE QString lastCheckedPath() const;
+    // A folder that only the program's user may enter (0700), inside the
+    // update folder.
+    Q_INVOKABLE bool inPrivateFolder(const QString& path) const;
+    // The file at path has the bytes the server serves as the installer.
+    Q_INVOKABLE bool holdsInstaller(const QString& path) const;
     Q_INVOKABLE QString lastStartParameters() const;
     Q_INVOKABLE QString expectedInstallerPath() const;
     Q_INVOKABLE QString expectedParameters() const;
@@ -161,6 +180,9 @@ private:
     QScopedPointer<UpdateSettings> m_settings;
     QScopedPointer<platform::FakeInstallerLauncher> m_launcher;
     QScopedPointer<LogCapture> m_log;
+    QString m_versionCrc;
+    QString m_installerServerPath;
+    QString m_installerCrc;
 };
 
 } // namespace updatetest
