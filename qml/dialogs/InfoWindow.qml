@@ -73,7 +73,9 @@ Rectangle {
                 objectName: "info_update"
                 anchors.fill: parent
                 visible: info_window.updateWindow !== null && info_window.updateWindow.hasNewVersion === true
-                opacity: info_window.updateWindow && info_window.updateWindow.opacity > 0 ? 0 : 1
+                // Whether the popup is on show, not its opacity, which a
+                // closed popup does not leave at 0.
+                opacity: info_window.updateWindow && info_window.updateWindow.visible ? 0 : 1
                 Behavior on opacity { NumberAnimation { duration: 200 } }
                 background: Rectangle { radius: getScaledValue(5); color: "#5bbf03" }
                 contentItem: Text {

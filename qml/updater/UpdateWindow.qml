@@ -43,6 +43,17 @@ Popup {
         confirm_layout.visible = true
     }
 
+    // A download or install the user asked for failed: say why and offer
+    // to try again; "Нет" and the arrow leave as always.
+    function showFailure(reason) {
+        progress.visible = false
+        message_text.text = reason + " Попробовать ещё раз?"
+        btn_yes.isConfirmInstallMode = false
+        confirm_layout.visible = true
+        if (!opened)
+            open()
+    }
+
     // Only a verified, started installer is a reason to quit.
     function install() {
         if (updater.runInstaller())
@@ -85,6 +96,9 @@ Popup {
             update_window.showOffer()
             update_window.hasNewVersion = true
             update_window.open()
+        }
+        function onUpdateFailed(message) {
+            update_window.showFailure(message)
         }
         function onDownloadComplete() {
             progress.visible = false

@@ -45,16 +45,19 @@ Item {
         when: windowShown
 
         property var popup: null
+        property var info: null
+        readonly property string retryText: " Попробовать ещё раз?"
         readonly property string offerText: "Доступна новая версия программы. Загрузить ее прямо сейчас?"
         readonly property string installText: "Загрузка завершена. Для установки новой версии потребуется закрытие программы.\n Запустить установку?"
 
         function initTestCase() {
-            if (testHelper.serverError() !== "")
-                skip(testHelper.serverError())
             testHelper.captureLog()
         }
 
+        // A skip in initTestCase would leave every case to run and wait.
         function init() {
+            if (testHelper.serverError() !== "")
+                skip(testHelper.serverError())
             testHelper.removeInstaller()
             testHelper.setSignatureValid(true)
             slide_panel.saveSucceeds = true
@@ -69,6 +72,11 @@ Item {
         }
 
         function cleanup() {
+            if (info) {
+                info.destroy()
+                info = null
+            }
+            testHelper.setInstallerCrcWrong(false)
             popup.save_changes_dialog.close()
             popup.close()
             popup.destroy()
@@ -168,13 +176,19 @@ Item {
             compare(slide_panel.saves, 1)
             verify(slide_panel.flagAtSave)
             compare(testHelper.starts(), starts + 1)
-            compare(testHelper.lastStartPath(), testHelper.expectedInstallerPath())
+            // The copy that was checked is the one started, from a folder of its own.
+            compare(testHelper.lastStartPath(), testHelper.lastCheckedPath())
+            verify(testHelper.lastStartPath() !== testHelper.expectedInstallerPath())
+            verify(testHelper.inPrivateFolder(testHelper.lastStartPath()))
+            verify(testHelper.holdsInstaller(testHelper.lastStartPath()))
             compare(testHelper.lastStartParameters(), testHelper.expectedParameters())
             compare(root.quits, 1)
         }
 
         // Declining the save starts the installer at once, but one whose
-        // signature does not check out is never started, and the program stays.
+        // signature does not check out (as with no trusted certificate
+        // configured) is never started: the program stays and says so, and
+        // the popup can be left or the install tried again.
         function test_refused_signature_never_starts() {
             reachInstallQuestion()
             testHelper.setSignatureValid(false)
@@ -186,12 +200,22 @@ Item {
             compare(testHelper.starts(), starts)
             compare(root.quits, 0)
             verify(testHelper.logged("run updater setup failed"))
+            tryCompare(popup, "opened", true)
+            compare(popup.message_text.text, "Установщик не прошёл проверку подписи и не был запущен." + retryText)
+            verify(popup.confirm_layout.visible)
+            verify(!popup.progress.visible)
+            verify(!popup.btn_yes.isConfirmInstallMode)
 
-            // The About screen's button reopens the popup where it was.
+            // Hidden, then reopened by the About screen's button, it is where it was.
+            mouseClick(popup.btn_hide)
+            tryCompare(popup, "visible", false)
             popup.show()
             tryCompare(popup, "opened", true)
-            compare(popup.message_text.text, installText)
+            compare(popup.message_text.text, "Установщик не прошёл проверку подписи и не был запущен." + retryText)
+            // "Да" tries again: the checked installer is still there.
             testHelper.setSignatureValid(true)
+            mouseClick(popup.btn_yes)
+            tryCompare(popup.message_text, "text", installText, 20000)
             openSaveQuestion()
             mouseClick(findChild(popup.save_changes_dialog.contentItem, "dialog_no"))
             compare(testHelper.starts(), starts + 1)
@@ -228,6 +252,57 @@ Item {
             tryCompare(popup, "visible", false)
             compare(popup.message_text.text, offerText)
             compare(testHelper.starts(), starts)
+        }
+        function aboutScreen() {
+            var component = Qt.createComponent("qrc:/dialogs/InfoWindow.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            info = component.createObject(host, { updateWindow: popup })
+            verify(info !== null)
+            info.show()
+            tryCompare(info, "opacity", 1)
+            return findChild(info, "info_update")
+        }
+
+        // While a newer version is known, "Обновить" is there whenever the
+        // popup is not, whether the offer was declined or hidden, and it
+        // brings the popup back.
+        function test_about_screen_reopens_the_offer() {
+            var button = aboutScreen()
+            verify(button !== null)
+            verify(!button.visible || button.opacity === 0, "no newer version known yet")
+            reachOffer()
+            tryCompare(button, "opacity", 0)
+            mouseClick(popup.btn_no)
+            tryCompare(popup, "visible", false)
+            tryCompare(button, "opacity", 1)
+            verify(button.visible)
+            mouseClick(button)
+            tryCompare(popup, "opened", true)
+            compare(popup.message_text.text, offerText)
+            tryCompare(button, "opacity", 0)
+            mouseClick(popup.btn_hide)
+            tryCompare(popup, "visible", false)
+            tryCompare(button, "opacity", 1)
+            verify(button.visible)
+        }
+
+        // Three downloads that fail their checksum end in a message, not on
+        // an empty bar.
+        function test_bad_downloads_are_told() {
+            testHelper.setInstallerCrcWrong(true)
+            reachOffer()
+            mouseClick(popup.btn_yes)
+            verify(popup.progress.visible)
+            tryCompare(popup.message_text, "text",
+                       "Загруженное обновление повреждено: контрольная сумма не совпадает." + retryText, 20000)
+            verify(!popup.progress.visible)
+            verify(!popup.btn_cancel.visible)
+            verify(popup.confirm_layout.visible)
+            verify(!popup.btn_yes.isConfirmInstallMode)
+            verify(popup.opened)
+            mouseClick(popup.btn_no)
+            tryCompare(popup, "visible", false)
+            verify(popup.hasNewVersion)
         }
     }
 }
