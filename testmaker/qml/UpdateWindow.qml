@@ -47,6 +47,17 @@ Popup {
         confirm_layout.visible = true
     }
 
+    // A download or install the user asked for failed: say why and offer
+    // to try again; "Нет" and the arrow leave as always.
+    function showFailure(reason) {
+        progress.visible = false
+        message_text.text = reason + " Попробовать ещё раз?"
+        btn_yes.isConfirmInstallMode = false
+        confirm_layout.visible = true
+        if (!opened)
+            open()
+    }
+
     // Only a verified, started installer is a reason to close.
     function installAfterSave() {
         if (leftMenu)
@@ -100,6 +111,9 @@ Popup {
             updateWindow.showOffer()
             updateWindow.hasNewVersion = true
             updateWindow.open()
+        }
+        function onUpdateFailed(message) {
+            updateWindow.showFailure(message)
         }
         function onDownloadComplete() {
             progress.visible = false

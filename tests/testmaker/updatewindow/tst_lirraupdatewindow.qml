@@ -47,15 +47,17 @@ Item {
 
         property var popup: null
         readonly property string offerText: "Доступна новая версия программы. Загрузить ее прямо сейчас?"
+        readonly property string retryText: " Попробовать ещё раз?"
         readonly property string installText: "Загрузка завершена. Для установки новой версии потребуется закрытие программы.\n Запустить установку?"
 
         function initTestCase() {
-            if (testHelper.serverError() !== "")
-                skip(testHelper.serverError())
             testHelper.captureLog()
         }
 
+        // A skip in initTestCase would leave every case to run and wait.
         function init() {
+            if (testHelper.serverError() !== "")
+                skip(testHelper.serverError())
             testHelper.removeInstaller()
             testHelper.setSignatureValid(true)
             left_menu.saveOk = true
@@ -66,6 +68,7 @@ Item {
         }
 
         function cleanup() {
+            testHelper.setInstallerCrcWrong(false)
             if (!popup)
                 return
             popup.saveChangesDialog.close()
@@ -146,7 +149,10 @@ Item {
             answer(true)
             compare(left_menu.saves, 1)
             compare(testHelper.starts(), starts + 1)
-            compare(testHelper.lastStartPath(), testHelper.expectedInstallerPath())
+            // The copy that was checked is the one started, from a folder of its own.
+            compare(testHelper.lastStartPath(), testHelper.lastCheckedPath())
+            verify(testHelper.inPrivateFolder(testHelper.lastStartPath()))
+            verify(testHelper.holdsInstaller(testHelper.lastStartPath()))
             compare(testHelper.lastStartParameters(), testHelper.expectedParameters())
             // The main window closes for the installer instead of a quit.
             compare(main_window.closes, 1)
@@ -183,15 +189,37 @@ Item {
             compare(testHelper.starts(), starts)
             compare(root.quits, 0)
             verify(testHelper.logged("run updater setup failed"))
+            // Said, with the way on: "Да" tries again.
+            tryCompare(popup, "opened", true)
+            compare(popup.messageText.text, "Установщик не прошёл проверку подписи и не был запущен." + retryText)
+            verify(popup.confirmLayout.visible)
+            verify(!popup.progressBar.visible)
 
             testHelper.setSignatureValid(true)
-            popup.show()
-            tryCompare(popup, "opened", true)
+            mouseClick(popup.yesButton)
+            tryCompare(popup.messageText, "text", installText, 20000)
             openSaveQuestion()
             answer(false)
             compare(testHelper.starts(), starts + 1)
             compare(root.quits, 1)
             compare(left_menu.saves, 0)
+        }
+
+        // Three downloads that fail their checksum end in a message, not on
+        // an empty bar.
+        function test_bad_downloads_are_told() {
+            testHelper.setInstallerCrcWrong(true)
+            buildAndReachOffer()
+            mouseClick(popup.yesButton)
+            verify(popup.progressBar.visible)
+            tryCompare(popup.messageText, "text",
+                       "Загруженное обновление повреждено: контрольная сумма не совпадает." + retryText, 20000)
+            verify(!popup.progressBar.visible)
+            verify(!popup.cancelButton.visible)
+            verify(popup.confirmLayout.visible)
+            verify(popup.opened)
+            mouseClick(popup.noButton)
+            tryCompare(popup, "visible", false)
         }
     }
 }
