@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <unistd.h>
+
 namespace platform {
 
 InstallerLauncher::~InstallerLauncher() = default;
@@ -59,6 +61,19 @@ public:
 
     bool startElevated(const QString &path, const QString &parameters) override
     {
+        // Only a plain file in a folder that no one else may enter or
+        // change: nobody can put another file there between the check and
+        // the start.
+        const QFileInfo file(path);
+        const QFileInfo folder(file.absolutePath());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (file.isSymLink() || !file.isFile() || folder.isSymLink() || !folder.isDir()
+            || (folder.permissions() & others) || folder.ownerId() != ::getuid()) {
+            qInfo() << "installer is not in a private folder: not started";
+            return false;
+        }
         const QString tool = findProgram(QStringLiteral("pkexec"));
         if (tool.isEmpty()) {
             qInfo() << "pkexec not found: the installer cannot be started with elevated rights";

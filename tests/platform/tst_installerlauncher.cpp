@@ -1,6 +1,7 @@
 // The Linux installer launcher: osslsigncode checks the Authenticode
 // signature against the configured certificate, and nothing but a signature
-// of that signer passes; pkexec starts the installer with its parameters.
+// of that signer passes; pkexec starts the installer with its parameters,
+// and only from a folder that no one else may enter or change.
 // The fixtures (a minimal PE program, two self-signed signers and the signed
 // copies) are made by the test with openssl and osslsigncode.
 #include "platform/fakes.h"
@@ -82,6 +83,8 @@ private slots:
     void verify();
     void startElevated();
     void startWithoutPkexec();
+    void startOnlyFromAPrivateFolder_data();
+    void startOnlyFromAPrivateFolder();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -190,6 +193,62 @@ void TestInstallerLauncher::startWithoutPkexec()
     platform::FakeProgramLocator locator;
     LocatorGuard guard(&locator);
     QVERIFY(!platform::installerLauncher().startElevated(path("trusted.exe"), QStringLiteral(" /Skip /pid=42")));
+}
+
+void TestInstallerLauncher::startOnlyFromAPrivateFolder_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("folder others may enter") << "open";
+    QTest::newRow("folder others may write") << "writable";
+    QTest::newRow("link to the installer") << "link";
+    QTest::newRow("link to a private folder") << "folderlink";
+    QTest::newRow("a folder, not a file") << "folder";
+}
+
+// An installer that could be swapped between its check and its start is
+// never started; pkexec is never asked.
+void TestInstallerLauncher::startOnlyFromAPrivateFolder()
+{
+    QFETCH(QString, place);
+    const QString script = path("pkexec-never");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch \"" + path("pkexec-asked").toUtf8() + "\"\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    platform::FakeProgramLocator locator;
+    locator.programs.insert(QStringLiteral("pkexec"), script);
+    LocatorGuard guard(&locator);
+
+    QTemporaryDir dir(path("place-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QString installer = dir.filePath(QStringLiteral("setup.exe"));
+    QVERIFY(QFile::copy(path("trusted.exe"), installer));
+    if (place == QLatin1String("open")) {
+        QVERIFY(QFile::setPermissions(dir.path(), owner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    } else if (place == QLatin1String("writable")) {
+        QVERIFY(QFile::setPermissions(dir.path(), owner | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
+    } else if (place == QLatin1String("link")) {
+        const QString link = dir.filePath(QStringLiteral("link.exe"));
+        QVERIFY(QFile::link(installer, link));
+        installer = link;
+    } else if (place == QLatin1String("folderlink")) {
+        const QString link = path("private-link-") + QFileInfo(dir.path()).fileName();
+        QVERIFY(QFile::link(dir.path(), link));
+        installer = link + QStringLiteral("/setup.exe");
+    } else if (place == QLatin1String("folder")) {
+        installer = dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir().mkdir(installer));
+    }
+    QVERIFY(!platform::installerLauncher().startElevated(installer, QStringLiteral(" /Skip /pid=42")));
+    QVERIFY(!QFile::exists(path("pkexec-asked")));
+    // The same installer in a private folder does start.
+    QVERIFY(QFile::setPermissions(dir.path(), owner));
+    QVERIFY(platform::installerLauncher().startElevated(dir.filePath(QStringLiteral("setup.exe")),
+                                                        QStringLiteral(" /Skip /pid=42")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("pkexec-asked")), 10000);
+    QVERIFY(QFile::remove(path("pkexec-asked")));
 }
 
 QTEST_GUILESS_MAIN(TestInstallerLauncher)
