@@ -14,6 +14,9 @@ Popup {
     property bool hasNewVersion: false
     // Ends the program for the installer.
     property var quitProgram: function () { Qt.quit() }
+    // The save question was answered yes: the next fileSaved is the
+    // install's; any other save is just a save.
+    property bool installAfterSave: false
 
     readonly property string offerText: "Доступна новая версия программы. Загрузить ее прямо сейчас?"
     readonly property string installText: "Загрузка завершена. Для установки новой версии потребуется закрытие программы.\n Запустить установку?"
@@ -113,7 +116,12 @@ Popup {
     Connections {
         target: update_window.slidePanel
         ignoreUnknownSignals: true
-        function onFileSaved() { update_window.install() }
+        function onFileSaved() {
+            if (!update_window.installAfterSave)
+                return
+            update_window.installAfterSave = false
+            update_window.install()
+        }
     }
 
     contentItem: Item {
@@ -246,6 +254,7 @@ Popup {
         message.text: "Для установки обновления\n программа будет перезапущена.\nСохранить изменения\n перед выходом?"
         onAccepted: {
             if (update_window.slidePanel) {
+                update_window.installAfterSave = true
                 update_window.slidePanel.flagUpdate = true
                 update_window.slidePanel.saveOrShowDialog()
             }

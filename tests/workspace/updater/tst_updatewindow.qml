@@ -238,6 +238,19 @@ Item {
             compare(root.quits, 0)
         }
 
+        // A save the popup did not ask for is just a save: nothing is
+        // started and nothing is said.
+        function test_other_saves_start_nothing() {
+            var checks = testHelper.signatureChecks()
+            slide_panel.flagUpdate = true
+            slide_panel.saveOrShowDialog()
+            compare(testHelper.signatureChecks(), checks)
+            compare(testHelper.starts(), 0)
+            verify(!popup.visible)
+            compare(popup.message_text.text, "")
+            compare(root.quits, 0)
+        }
+
         // "Нет" and the arrow only close; texts and mode stay for the next opening.
         function test_no_and_arrow_keep_the_offer() {
             reachOffer()
