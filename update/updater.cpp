@@ -187,9 +187,10 @@ void Updater::parseServerReply(const QByteArray& body)
         return;
     const QUrl server(serverUrl, QUrl::TolerantMode);
     const QString host = server.host(QUrl::FullyDecoded);
-    // A port is taken when the address names one, as in ftp://host:2121.
+    // A port is taken when the address names one, as in ftp://host:2121;
+    // an address with a port out of range is no address, not one on 21.
     const int port = server.port(defaultFtpPort);
-    if (host.isEmpty() || port <= 0 || port > 65535) {
+    if (!server.isValid() || host.isEmpty() || port <= 0 || port > 65535) {
         // Without a scheme in front there is no host to connect to.
         qInfo() << "error connect to ftp";
         return;

@@ -648,7 +648,9 @@ void TestUpdater::serverPort()
         if (probe.waitForConnected(5000))
             QSKIP("something listens on 127.0.0.1:21 here");
     }
-    setReply({{QStringLiteral("/version.xml"), QStringLiteral("1")}}, host.arg(m_ftp->port()));
+    if (host.contains(QLatin1String("%1")))
+        host = host.arg(m_ftp->port());
+    setReply({{QStringLiteral("/version.xml"), QStringLiteral("1")}}, host);
     Updater updater;
     if (reached) {
         QVERIFY(reachOffer(updater));
@@ -659,6 +661,7 @@ void TestUpdater::serverPort()
         QTRY_VERIFY_WITH_TIMEOUT(LogCapture::contains(QStringLiteral("error connect to ftp")), Wait);
         QCOMPARE(offered.count(), 0);
         QVERIFY2(m_ftp->commands().isEmpty(), qPrintable(m_ftp->commands().join('\n')));
+        QVERIFY(!LogCapture::contains(QStringLiteral("bad ftp login/pass")));
     }
 }
 
