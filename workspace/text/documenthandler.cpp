@@ -291,16 +291,22 @@ QRectF DocumentHandler::textBounds(const QTextDocument &document, qreal minimumW
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             lineHeight = qMax(lineHeight, line.height());
-            const qreal start = x0 + line.x();
-            const qreal end = start + line.naturalTextWidth();
             const bool last = i == lines->lineCount() - 1;
             if (alignment & Qt::AlignJustify) {
                 if (!last) {
                     whole = true;
                     continue;
                 }
-                alignment = Qt::AlignLeft;
+                alignment = block.textDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
             }
+            // A line's own x leaves its alignment out; it is added when drawn.
+            const qreal room = line.width() - line.naturalTextWidth();
+            qreal start = x0 + line.x();
+            if (alignment & Qt::AlignHCenter)
+                start += room / 2;
+            else if (alignment & Qt::AlignRight)
+                start += room;
+            const qreal end = start + line.naturalTextWidth();
             if (alignment & Qt::AlignHCenter) {
                 centred = true;
                 half = qMax(half, qMax(centre - (start - format.leftMargin()), end + format.rightMargin() - centre));
