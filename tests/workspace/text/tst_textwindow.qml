@@ -177,8 +177,9 @@ Item {
             }
         }
 
-        // After a red bold 36 pt text the next one starts in Calibri 72, black,
-        // and the window shows it in the colour the layer gets.
+        // After a red bold 36 pt centred text the next one starts in Calibri 72,
+        // black, on the left, and the window shows it in the colour the layer
+        // gets.
         function test_new_text_starts_from_the_defaults() {
             window.show()
             tryCompare(window, "opacity", 1)
@@ -188,6 +189,7 @@ Item {
             window.handler.textColor = "red"
             window.handler.bold = true
             window.handler.fontSize = 36
+            window.handler.alignment = Qt.AlignHCenter
             area.deselect()
             keyClick("c")
             outside()
@@ -197,10 +199,11 @@ Item {
             tryCompare(window, "opacity", 1)
             keyClick("x")
             keyClick("y")
-            compare(area.text.indexOf("xy") >= 0 || area.getText(0, area.length) === "xy", true)
+            compare(area.getText(0, area.length), "xy")
             compare(window.handler.fontSize, 72)
             compare(window.handler.bold, false)
             compare(window.handler.fontFamily, "Calibri")
+            compare(window.handler.alignment, Qt.AlignLeft)
             compare(window.handler.textColor.toString(), "#000000")
             compare(area.color.toString(), "#000000")
             tryVerify(function () { return testHelper.darkestGrey(area) < 10 }, 2000,
