@@ -42,13 +42,11 @@ void TextLayer::render()
 
     QPainter painter(&image());
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(0, -5);
 
+    // Laid out as the text window lays it out (no margin, design metrics, the
+    // same wrapping), so the layer keeps the window's lines at its width.
     QTextDocument document;
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
-    document.setDocumentMargin(10);
+    configureTextDocument(document);
     document.setHtml(m_html);
     document.setTextWidth(r.width());
 
@@ -61,6 +59,15 @@ void TextLayer::render()
     cursor.mergeCharFormat(format);
 
     document.drawContents(&painter);
+}
+
+void TextLayer::configureTextDocument(QTextDocument &document)
+{
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setDocumentMargin(0);
+    document.setUseDesignMetrics(true);
 }
 
 void TextLayer::prepare()

@@ -4,6 +4,8 @@
 
 #include "canvas/layers/imagelayer.h"
 
+class QTextDocument;
+
 class TextLayer : public ImageLayer
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
     void prepare();
 
     void draw(QPainter *painter) override;
+
+    // Sets a document up to lay text out as the layer does.
+    static void configureTextDocument(QTextDocument &document);
 
 private:
     QString m_html;

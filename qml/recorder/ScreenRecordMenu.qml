@@ -84,6 +84,10 @@ Item {
                 record_toast.show(error)
             }
         }
+        // The recording goes on without sound; the teacher is told.
+        function onSoundUnavailable(message) {
+            record_toast.show(message)
+        }
         function onVideoSaved(saveResult, error, showDialog) {
             if (record_menu.loadingPopup)
                 record_menu.loadingPopup.close()

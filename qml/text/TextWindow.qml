@@ -36,6 +36,11 @@ Item {
     function show() {
         layerId = ""
         text_area.text = ""
+        // Emptying keeps the format typing would use (the last text's colour,
+        // weight and size); moving the cursor drops it, so a new text starts
+        // from the document's default font in black.
+        text_area.selectAll()
+        text_area.deselect()
         attachToBar()
         format_bar.x = Math.round(width / 2 - format_bar.width / 2)
         format_bar.y = height / 2 - format_bar.height / 2 - text_frame.height / 2
@@ -73,11 +78,13 @@ Item {
         text_area.forceActiveFocus()
     }
 
-    // The canvas rectangle of the new or updated text layer.
+    // The canvas rectangle of the new or updated text layer: the strip of the
+    // area that holds the text, so that the layer, laid out at its own width,
+    // has the area's lines where the area shows them.
     function getTextAreaRect() {
-        return Qt.rect(text_frame.x + textMargin, text_frame.y + textMargin,
-                       Math.max(100, text_area.contentWidth),
-                       Math.max(100, document.getDocumentSize().height))
+        var bounds = document.getTextBounds(100)
+        return Qt.rect(text_frame.x + textMargin + bounds.x, text_frame.y + textMargin,
+                       bounds.width, Math.max(100, bounds.height))
     }
 
     function finishEdit() {
@@ -165,8 +172,17 @@ Item {
                 selectedTextColor: "#ffffff"
                 selectionColor: "#0078d7"
                 background: null
+                // All four sides: the style's own extra left padding would
+                // move the text off the rectangle the layer is placed at.
                 padding: text_window.textMargin
+                leftPadding: text_window.textMargin
+                rightPadding: text_window.textMargin
+                topPadding: text_window.textMargin
+                bottomPadding: text_window.textMargin
+                // The text layer draws text without a colour of its own in black.
+                color: "black"
                 font.family: "Calibri"
+                font.pointSize: 72
 
                 onPressAndHold: context_menu.openAt(event.x, event.y)
                 onReleased: {

@@ -5,6 +5,7 @@
 #include "canvas/layers/textlayer.h"
 
 #include <QPainter>
+#include <QTextDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +74,8 @@ private slots:
     void galleryLayerDraw();
     void galleryLayerMissingFile();
     void textLayer();
+    void textLayerKeepsTheLinesOfItsWidth_data();
+    void textLayerKeepsTheLinesOfItsWidth();
 };
 
 void TestImageLayer::constructorFromImage_data()
@@ -635,6 +638,50 @@ void TestImageLayer::textLayer()
     const QString before = layer.html();
     layer.setHtml(QStringLiteral("<b>x</b>"));
     QVERIFY(layer.html() != before);
+}
+
+void TestImageLayer::textLayerKeepsTheLinesOfItsWidth_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("lines");
+    const QString big = QStringLiteral("<p style=\"font-family:'Calibri'; font-size:72pt\">%1</p>");
+    QTest::newRow("short word") << big.arg("Да") << 1;
+    QTest::newRow("one word") << big.arg("один") << 1;
+    QTest::newRow("two words") << big.arg("Привет класс") << 1;
+    QTest::newRow("two paragraphs") << big.arg("Привет класс") + big.arg("123") << 2;
+}
+
+// A text layer as wide as its text shows all of it, on the text's own lines,
+// from its top-left corner: the width the text window measured is enough.
+void TestImageLayer::textLayerKeepsTheLinesOfItsWidth()
+{
+    QFETCH(QString, html);
+    QFETCH(int, lines);
+    QTextDocument reference;
+    TextLayer::configureTextDocument(reference);
+    reference.setHtml(html);
+    const QSize size(int(std::ceil(reference.idealWidth())), int(std::ceil(reference.size().height())));
+    reference.setTextWidth(size.width());
+    QCOMPARE(reference.lineCount(), lines);
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    reference.drawContents(&painter);
+    painter.end();
+
+    TextLayer layer(html, size);
+    QCOMPARE(layer.imageSize(), size);
+    const QImage &picture = layer.image();
+    // Every pixel of the text is there (the almost clear line background aside).
+    int missing = 0, ink = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool wanted = qAlpha(expected.pixel(x, y)) >= 128;
+            ink += wanted ? 1 : 0;
+            missing += wanted && qAlpha(picture.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    QVERIFY(ink > 0);
+    QVERIFY2(missing == 0, qPrintable(QStringLiteral("%1 of %2 text pixels missing").arg(missing).arg(ink)));
 }
 
 QTEST_MAIN(TestImageLayer)

@@ -17,6 +17,7 @@ namespace {
 const char *const startFailedText = "Невозможно начать запись экрана!";
 const char *const recordFailedText = "Во время записи экрана возникла ошибка";
 const char *const saveFailedText = "Невозможно сохранить запись экрана!";
+const char *const noSoundText = "Звук не записывается: нет доступного микрофона";
 
 // What the copy task did; applied to the recorder on the GUI thread.
 struct CopyOutcome {
@@ -56,8 +57,18 @@ ScreenRecorder::ScreenRecorder(QObject *parent)
         process->setProcessChannelMode(QProcess::MergedChannels);
 
     connect(&m_recordProcess, &QProcess::started, this, [this] {
-        m_recording = true;
-        emit recordingChanged(true);
+        // A part started again without sound continues the same recording.
+        if (!m_recording) {
+            m_recording = true;
+            emit recordingChanged(true);
+        }
+        if (m_soundNoticeDue) {
+            m_soundNoticeDue = false;
+            if (!m_soundNoticeGiven) {
+                m_soundNoticeGiven = true;
+                emit soundUnavailable(QString::fromUtf8(noSoundText));
+            }
+        }
         // Paused or stopped while ffmpeg was still starting.
         if (m_finishWhenStarted) {
             m_finishWhenStarted = false;
@@ -123,6 +134,12 @@ void ScreenRecorder::askToFinish(QProcess &process)
 
 QStringList ScreenRecorder::recordArguments(const QString &partFile) const
 {
+    bool withSound = false, soundLost = false;
+    return buildArguments(partFile, &withSound, &soundLost);
+}
+
+QStringList ScreenRecorder::buildArguments(const QString &partFile, bool *withSound, bool *soundLost) const
+{
     const platform::ScreenCapture &capture = platform::screenCapture();
     QStringList arguments = capture.videoInputArguments();
     arguments << QStringLiteral("-i") << watermark() << QStringLiteral("-filter_complex")
@@ -131,7 +148,12 @@ QStringList ScreenRecorder::recordArguments(const QString &partFile) const
     qInfo() << "audio input devices:" << inputs.size();
     for (const QString &name : inputs)
         qDebug().noquote() << "Device name: " + name;
-    if (!inputs.isEmpty())
+    // An input without a name is what is listed when no sound server answers:
+    // there is nothing to record from.
+    const bool usable = !inputs.isEmpty() && !inputs.first().trimmed().isEmpty();
+    *withSound = usable && !m_withoutSound;
+    *soundLost = !inputs.isEmpty() && !*withSound;
+    if (*withSound)
         arguments << capture.audioInputArguments(inputs.first());
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
               << QStringLiteral("ultrafast") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
@@ -163,11 +185,24 @@ void ScreenRecorder::startRecord()
     } else {
         m_parts.clear();
         m_currentPart = tempFile(QStringLiteral("screen_rec_0.mp4"));
+        // Each recording tries the sound again and says once when it cannot.
+        m_withoutSound = false;
+        m_soundNoticeGiven = false;
     }
-    const QStringList arguments = recordArguments(m_currentPart);
-    qInfo() << arguments;
+    m_soundNoticeDue = false;
     m_error.clear();
+    startPart();
+}
+
+void ScreenRecorder::startPart()
+{
+    bool soundLost = false;
+    const QStringList arguments = buildArguments(m_currentPart, &m_partHasSound, &soundLost);
+    qInfo() << arguments;
+    if (soundLost)
+        m_soundNoticeDue = true;
     m_finishWhenStarted = false;
+    m_finishAsked = false;
     m_recordProcess.start(program(), arguments, QIODevice::ReadWrite);
 }
 
@@ -182,6 +217,8 @@ void ScreenRecorder::pauseRecord()
 
 void ScreenRecorder::finishRecordProcess()
 {
+    if (m_recordProcess.state() != QProcess::NotRunning)
+        m_finishAsked = true;
     if (m_recordProcess.state() == QProcess::Running)
         askToFinish(m_recordProcess);
     else if (m_recordProcess.state() == QProcess::Starting)
@@ -218,6 +255,18 @@ void ScreenRecorder::onRecordError(QProcess::ProcessError error)
 
 void ScreenRecorder::onRecordFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
+    // ffmpeg that ends by itself with nothing recorded while it was to record
+    // sound could not open the audio input (no sound server, a device that is
+    // gone): the part starts again without sound.
+    if (m_partHasSound && !m_finishAsked && !m_destroying
+        && (exitStatus == QProcess::CrashExit || exitCode != 0) && QFileInfo(m_currentPart).size() <= 0) {
+        qInfo() << "exit" << exitCode << exitStatus << "- the audio input cannot be recorded, recording without sound";
+        QFile::remove(m_currentPart);
+        m_withoutSound = true;
+        m_soundNoticeDue = true;
+        startPart();
+        return;
+    }
     m_parts.append(m_currentPart);
     if (m_paused)
         return;

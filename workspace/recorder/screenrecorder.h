@@ -46,6 +46,9 @@ signals:
     void recordingChanged(bool isRecording);
     void pausedChanged(bool isPaused);
     void videoSaved(bool saveResult, QString error, bool showDialog);
+    // Once a recording: the recording goes on without sound (an audio input
+    // is listed but cannot be used).
+    void soundUnavailable(QString message);
 
 private:
     void onRecordFinished(int exitCode, QProcess::ExitStatus exitStatus);
@@ -56,6 +59,8 @@ private:
     void failSave(const QString &message);
     static void askToFinish(QProcess &process);
     void finishRecordProcess();
+    QStringList buildArguments(const QString &partFile, bool *withSound, bool *soundLost) const;
+    void startPart();
     QString program() const;
     QString tempFile(const QString &name) const;
 
@@ -71,4 +76,9 @@ private:
     QUrl m_saveTarget;
     QString m_watermark;
     bool m_finishWhenStarted = false;
+    bool m_partHasSound = false;    // the running part records an audio input
+    bool m_finishAsked = false;     // "q" was sent to (or is due for) the running part
+    bool m_withoutSound = false;    // this recording's input failed: the rest goes without
+    bool m_soundNoticeDue = false;  // soundUnavailable is to be emitted when the part starts
+    bool m_soundNoticeGiven = false;
 };

@@ -1,5 +1,6 @@
 #include "workspace/text/documenthandler.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +10,13 @@
 #include <QQmlFileSelector>
 #include <QQuickTextDocument>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCodec>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
 
 DocumentHandler::DocumentHandler(QObject *parent)
     : QObject(parent)
@@ -248,6 +253,98 @@ QSizeF DocumentHandler::getDocumentSize()
 {
     QTextDocument *doc = textDocument();
     return doc ? doc->size() : QSizeF();
+}
+
+QRectF DocumentHandler::getTextBounds(qreal minimumWidth)
+{
+    QTextDocument *doc = textDocument();
+    return doc ? textBounds(*doc, minimumWidth) : QRectF();
+}
+
+QRectF DocumentHandler::textBounds(const QTextDocument &document, qreal minimumWidth)
+{
+    const qreal margin = document.documentMargin();
+    const qreal full = (document.textWidth() >= 0 ? document.textWidth() : document.idealWidth()) - 2 * margin;
+    const qreal centre = margin + full / 2;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+
+    bool left = false, right = false, centred = false, whole = false;
+    qreal rightEdge = margin;        // what left text reaches
+    qreal leftEdge = margin + full;  // where right text starts
+    qreal half = 0;                  // half the width centred text takes
+    qreal lineHeight = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (!lines || lines->lineCount() == 0)
+            continue;
+        const QTextBlockFormat format = block.blockFormat();
+        Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+        if (block.textDirection() == Qt::RightToLeft && !(alignment & Qt::AlignAbsolute)) {
+            if (alignment & Qt::AlignLeft)
+                alignment = Qt::AlignRight;
+            else if (alignment & Qt::AlignRight)
+                alignment = Qt::AlignLeft;
+            else if (!(alignment & (Qt::AlignHCenter | Qt::AlignJustify)))
+                alignment = Qt::AlignRight;
+        }
+        const qreal x0 = layout->blockBoundingRect(block).x();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            lineHeight = qMax(lineHeight, line.height());
+            const bool last = i == lines->lineCount() - 1;
+            if (alignment & Qt::AlignJustify) {
+                if (!last) {
+                    whole = true;
+                    continue;
+                }
+                alignment = block.textDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            }
+            // A line's own x leaves its alignment out; it is added when drawn.
+            const qreal room = line.width() - line.naturalTextWidth();
+            qreal start = x0 + line.x();
+            if (alignment & Qt::AlignHCenter)
+                start += room / 2;
+            else if (alignment & Qt::AlignRight)
+                start += room;
+            const qreal end = start + line.naturalTextWidth();
+            if (alignment & Qt::AlignHCenter) {
+                centred = true;
+                half = qMax(half, qMax(centre - (start - format.leftMargin()), end + format.rightMargin() - centre));
+            } else if (alignment & Qt::AlignRight) {
+                right = true;
+                leftEdge = qMin(leftEdge, start - format.leftMargin());
+            } else {
+                left = true;
+                rightEdge = qMax(rightEdge, end + format.rightMargin());
+            }
+        }
+    }
+
+    // Room for glyphs that reach past their advance (italics), which the line
+    // breaking also counts; never wider than the window's own width, so no
+    // line can take in a word that did not fit there.
+    const qreal slack = std::ceil(lineHeight / 5);
+    qreal x = margin;
+    qreal width = full;
+    if (!whole && int(left) + int(right) + int(centred) == 1) {
+        if (left) {
+            width = qMin(full, std::ceil(rightEdge - margin + slack));
+        } else if (right) {
+            width = qMin(full, std::ceil(margin + full - leftEdge + slack));
+            x = margin + full - width;
+        } else {
+            width = qMin(full, std::ceil(2 * half + slack));
+            x = centre - width / 2;
+        }
+    }
+    if (width < minimumWidth) {
+        if (right && !left && !centred)
+            x -= minimumWidth - width;
+        else if (centred && !left && !right)
+            x -= (minimumWidth - width) / 2;
+        width = minimumWidth;
+    }
+    return QRectF(x, 0, width, std::ceil(document.size().height()));
 }
 
 void DocumentHandler::load(const QUrl &fileUrl)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QRectF>
 #include <QSizeF>
 #include <QTextCursor>
 #include <QUrl>
@@ -64,10 +65,21 @@ public:
     QString fileType() const;
     QUrl fileUrl() const { return m_fileUrl; }
 
+    // The strip of the document's width, with its full height, that holds its
+    // text such that the text laid out again at the strip's width, from the
+    // strip's left edge, breaks into the same lines at the same places: left
+    // text keeps the left edge, right text the right edge, centred text the
+    // centre, justified or mixed text the whole width. At least minimumWidth
+    // wide, grown the way the text is aligned.
+    static QRectF textBounds(const QTextDocument &document, qreal minimumWidth);
+
 public slots:
     void setDefaultFont(QString family, int size);
     QString getTextAsHtml();
     QSizeF getDocumentSize();
+    // The part of the document that a text layer needs, in the document's
+    // coordinates (see textBounds).
+    QRectF getTextBounds(qreal minimumWidth);
     void load(const QUrl &fileUrl);
     void saveAs(const QUrl &fileUrl);
 

@@ -16,7 +16,9 @@ namespace {
 
 // Records like ffmpeg: writes "<part name>" into the output file (the last
 // argument) and ends on "q". Joins by concatenating the listed files. Its
-// arguments go to calls.log. FAKE_FFMPEG=crash|nooutput|nojoin|refuse change it.
+// arguments go to calls.log. FAKE_FFMPEG=crash|nooutput|nojoin|refuse change it;
+// FAKE_FFMPEG=nosound makes it end at once, as ffmpeg does, when told to record
+// an audio input.
 const char standInScript[] = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 for last; do :; done
@@ -35,6 +37,9 @@ case "$*" in
     exit 0;;
 esac
 [ "$FAKE_FFMPEG" = refuse ] && exit 1
+case "$FAKE_FFMPEG:$*" in
+  nosound:*fake-audio*) echo "default: No such process"; exit 1;;
+esac
 [ "$FAKE_FFMPEG" = nooutput ] || printf '%s;' "$(basename "$last")" > "$last"
 [ "$FAKE_FFMPEG" = crash ] && kill -SEGV $$
 cat > /dev/null
@@ -223,6 +228,81 @@ private slots:
         QVERIFY(!recorder.isRecording());
     }
 
+    // An audio input that cannot be opened, or one without a name (what is
+    // listed without a sound server), counts as none: the recording goes on
+    // without sound, as one recording, and the teacher is told once.
+    void unusableSoundRecordsVideoOnly_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("triedSound");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("input cannot be opened") << QStringList{"Mic"} << "nosound" << true << 1;
+        QTest::newRow("input without a name") << QStringList{""} << "" << false << 1;
+        QTest::newRow("no input at all") << QStringList() << "" << false << 0;
+    }
+    void unusableSoundRecordsVideoOnly()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, mode);
+        QFETCH(bool, triedSound);
+        QFETCH(int, notices);
+        testing::EnvGuard fake("FAKE_FFMPEG", mode.toUtf8());
+        m_capture.inputs = inputs;
+        ScreenRecorder recorder;
+        recorder.setTempDirectory(m_run);
+        QSignalSpy notice(&recorder, &ScreenRecorder::soundUnavailable);
+        QSignalSpy recording(&recorder, &ScreenRecorder::recordingChanged);
+        startAndWait(recorder);
+        QTRY_VERIFY2(QFileInfo::exists(m_run + "/screen_rec_0.mp4"), qPrintable(calls()));
+        // A part after a pause goes without sound from the start, unannounced.
+        recorder.pauseRecord();
+        QTRY_COMPARE(recorder.parts().size(), 1);
+        recorder.startRecord();
+        QTRY_VERIFY(QFileInfo::exists(m_run + "/screen_rec_1.mp4"));
+        recorder.stopRecord();
+        QTRY_VERIFY(!recorder.isRecording());
+        QCOMPARE(recorder.getError(), QString());
+        QCOMPARE(recorder.parts(), (QStringList{m_run + "/screen_rec_0.mp4", m_run + "/screen_rec_1.mp4"}));
+
+        QCOMPARE(notice.size(), notices);
+        if (notices)
+            QCOMPARE(notice.at(0).at(0).toString(), QString("Звук не записывается: нет доступного микрофона"));
+        // On, and off at the end: starting again without sound is the same recording.
+        QCOMPARE(recording.size(), 2);
+        QStringList runs = calls().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(runs.size(), triedSound ? 3 : 2);
+        if (triedSound)
+            QVERIFY2(runs.takeFirst().contains("fake-audio"), qPrintable(calls()));
+        for (const QString &run : qAsConst(runs))
+            QVERIFY2(!run.contains("fake-audio") && run.contains("screen_rec_"), qPrintable(calls()));
+    }
+
+    // A new recording tries the sound again.
+    void nextRecordingTriesTheSoundAgain()
+    {
+        m_capture.inputs = QStringList{"Mic"};
+        ScreenRecorder recorder;
+        recorder.setTempDirectory(m_run);
+        QSignalSpy notice(&recorder, &ScreenRecorder::soundUnavailable);
+        {
+            testing::EnvGuard fake("FAKE_FFMPEG", "nosound");
+            startAndWait(recorder);
+            QTRY_VERIFY(QFileInfo::exists(m_run + "/screen_rec_0.mp4"));
+            recorder.stopRecord();
+            QTRY_VERIFY(!recorder.isRecording());
+        }
+        QCOMPARE(notice.size(), 1);
+        QFile::remove(m_dir.filePath("bin/calls.log"));
+        startAndWait(recorder);
+        QTRY_VERIFY(calls().contains("screen_rec_0.mp4"));
+        recorder.stopRecord();
+        QTRY_VERIFY(!recorder.isRecording());
+        QVERIFY2(calls().contains("fake-audio"), qPrintable(calls()));
+        QCOMPARE(notice.size(), 1);
+        QCOMPARE(recorder.getError(), QString());
+    }
+
     // A join that made nothing keeps the parts, and the save can be tried again.
     void failedJoinKeepsTheParts()
     {
@@ -298,25 +378,45 @@ private slots:
         QCOMPARE(ps.readAllStandardOutput().trimmed(), QByteArray());
     }
 
-    // The real ffmpeg records the virtual screen (the test runs under Xvfb).
+    // The real ffmpeg records the virtual screen (the test runs under Xvfb),
+    // with no sound server: the system's own audio inputs, and a named input
+    // that ffmpeg cannot open.
+    void realRecording_data()
+    {
+        QTest::addColumn<bool>("namedInput");
+        QTest::newRow("the system's inputs") << false;
+        QTest::newRow("an input that cannot be opened") << true;
+    }
     void realRecording()
     {
+        QFETCH(bool, namedInput);
         if (qgetenv("QT_QPA_PLATFORM") != "xcb")
             QSKIP("needs an X server");
         const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
         const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
         if (ffmpeg.isEmpty() || ffprobe.isEmpty())
             QSKIP("no ffmpeg");
+        // No sound server, whatever runs on this machine.
+        testing::EnvGuard noServer("PULSE_SERVER", QFile::encodeName("unix:" + m_dir.filePath("no-pulse-here")));
 
-        // The system's screen capture, without sound (no sound server here).
-        struct ScreenOnly : platform::ScreenCapture {
+        // The system's screen capture; its inputs, or one named input.
+        struct NoSoundServer : platform::ScreenCapture {
+            bool named = false;
             QStringList videoInputArguments() const override
             {
                 return platform::systemScreenCapture().videoInputArguments();
             }
-            QStringList audioInputs() const override { return {}; }
-            QStringList audioInputArguments(const QString &) const override { return {}; }
+            QStringList audioInputs() const override
+            {
+                return named ? QStringList{"default"} : platform::systemScreenCapture().audioInputs();
+            }
+            QStringList audioInputArguments(const QString &device) const override
+            {
+                return platform::systemScreenCapture().audioInputArguments(device);
+            }
         } screenOnly;
+        screenOnly.named = namedInput;
+        const QStringList inputs = screenOnly.audioInputs();
         platform::setScreenCapture(&screenOnly);
         platform::FakeProgramLocator real;
         real.programs.insert("ffmpeg", ffmpeg);
@@ -326,6 +426,7 @@ private slots:
         recorder.setTempDirectory(m_run);
         recorder.setWatermark(QStringLiteral(TAVRI_SOURCE_DIR "/config/wm.png"));
         QSignalSpy saved(&recorder, &ScreenRecorder::videoSaved);
+        QSignalSpy notice(&recorder, &ScreenRecorder::soundUnavailable);
         recorder.startRecord();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.isRecording(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_run + "/screen_rec_0.mp4").size() > 0, 10000);
@@ -335,6 +436,8 @@ private slots:
         platform::setScreenCapture(&m_capture);
         platform::setProgramLocator(&m_locator);
         QCOMPARE(recorder.getError(), QString());
+        // Told once, when an input was listed that could not be recorded.
+        QCOMPARE(notice.size(), inputs.isEmpty() ? 0 : 1);
 
         const QString target = m_dir.filePath("real.mp4");
         recorder.saveVideo(QUrl::fromLocalFile(target));
@@ -350,6 +453,12 @@ private slots:
         QVERIFY2(info.contains("width=1920") && info.contains("height=1080"), qPrintable(info));
         const double duration = info.section("duration=", 1).section('\n', 0, 0).toDouble();
         QVERIFY2(duration > 0.5, qPrintable(info));
+        // The screen only: no sound stream.
+        QProcess streams;
+        streams.start(ffprobe, {"-v", "error", "-show_entries", "stream=codec_type", "-of", "default=nw=1", target});
+        QVERIFY(streams.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(streams.readAllStandardOutput()).trimmed(), QString("codec_type=video"));
+        QFile::remove(target);
     }
 };
 

@@ -1,8 +1,11 @@
 // The format handler of the text window: neutral values without a document,
 // formats on the selection or the word under the cursor, the size rules,
-// the signals of a cursor move, the default font, and loading and saving.
+// the signals of a cursor move, the default font, loading and saving, and the
+// strip of the text that a text layer is placed as.
 
 #include "workspace/text/documenthandler.h"
+
+#include "canvas/layers/textlayer.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -37,6 +41,8 @@ private slots:
     void saveAs();
     void saveFailure();
     void load();
+    void textBoundsKeepTheLines_data();
+    void textBoundsKeepTheLines();
 
 private:
     // A document holding text, the handler on it with the given selection.
@@ -295,6 +301,90 @@ void TestDocumentHandler::load()
     handler->load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.txt"))));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(urlChanged.count(), 2);
+}
+
+
+namespace {
+
+// A document laid out as the text window's area lays it out.
+void windowLayout(QTextDocument &document, const QString &html, qreal width)
+{
+    TextLayer::configureTextDocument(document);
+    document.setDefaultFont(QFont(QStringLiteral("Calibri"), 72));
+    document.setHtml(html);
+    document.setTextWidth(width);
+    document.size();
+}
+
+struct Line {
+    int start, length;
+    qreal x;
+};
+
+QVector<Line> linesOf(const QTextDocument &document, qreal shift)
+{
+    QVector<Line> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            lines.append({block.position() + line.textStart(), line.textLength(),
+                          shift + line.cursorToX(line.textStart())});
+        }
+    return lines;
+}
+
+} // namespace
+
+void TestDocumentHandler::textBoundsKeepTheLines_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected"); // "strip": narrower than the area; "whole"; "minimum"
+    const QString para = QStringLiteral("<p align=\"%1\">%2</p>");
+    const QString lines = QStringLiteral("Мама мыла раму, а папа читал газету");
+    QTest::newRow("left") << para.arg("left", lines) << "strip";
+    QTest::newRow("centred") << para.arg("center", lines) << "strip";
+    QTest::newRow("right") << para.arg("right", lines) << "strip";
+    QTest::newRow("justified") << para.arg("justify", lines + " и пил чай") << "whole";
+    QTest::newRow("left and centred") << para.arg("left", "Слева") + para.arg("center", "Центр") << "whole";
+    QTest::newRow("indented") << QStringLiteral("<p style=\"margin-left:40px\">%1</p>").arg(lines) << "strip";
+    QTest::newRow("mixed sizes") << QStringLiteral("<p>Малый <span style=\"font-size:96pt\">Большой</span> "
+                                                   "<span style=\"font-size:17pt\">и мелкий текст</span></p>")
+                                 << "strip";
+    const QString small = QStringLiteral("<span style=\"font-size:24pt\">Да</span>");
+    QTest::newRow("short left") << para.arg("left", small) << "minimum";
+    QTest::newRow("short centred") << para.arg("center", small) << "minimum";
+    QTest::newRow("short right") << para.arg("right", small) << "minimum";
+}
+
+// Laid out again at the strip's width from its left edge, the text breaks
+// into the same lines at the same places as in the whole area.
+void TestDocumentHandler::textBoundsKeepTheLines()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    const qreal area = 600;
+    QTextDocument window;
+    windowLayout(window, html, area);
+    const QRectF bounds = DocumentHandler::textBounds(window, 100);
+    QVERIFY2(bounds.width() >= 100 && bounds.height() >= window.size().height(), qPrintable(QString::number(bounds.width())));
+    if (expected == "whole")
+        QCOMPARE(bounds, QRectF(0, 0, area, std::ceil(window.size().height())));
+    else if (expected == "minimum")
+        QCOMPARE(bounds.width(), 100.0);
+    else
+        QVERIFY2(bounds.width() < area, qPrintable(QString::number(bounds.width())));
+    QVERIFY(bounds.left() >= -100 && bounds.right() <= area + 100);
+    QTextDocument layer;
+    windowLayout(layer, window.toHtml(), bounds.width());
+    const QVector<Line> before = linesOf(window, 0);
+    const QVector<Line> after = linesOf(layer, bounds.x());
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        QCOMPARE(after.at(i).start, before.at(i).start);
+        QCOMPARE(after.at(i).length, before.at(i).length);
+        QVERIFY2(qAbs(after.at(i).x - before.at(i).x) < 0.01,
+                 qPrintable(QStringLiteral("line %1 at %2, was at %3").arg(i).arg(after.at(i).x).arg(before.at(i).x)));
+    }
 }
 
 QTEST_MAIN(TestDocumentHandler)

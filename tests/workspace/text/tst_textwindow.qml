@@ -53,6 +53,44 @@ Item {
             return layers[layers.length - 1]
         }
 
+        // A new text: its paragraphs, then formats set through the format
+        // handler on character ranges (to -1: the end).
+        function writeFormatted(data) {
+            window.show()
+            tryCompare(window, "opacity", 1)
+            area.insert(0, data.html)
+            var formats = data.formats || []
+            for (var i = 0; i < formats.length; ++i) {
+                var f = formats[i]
+                area.select(f.from, f.to < 0 ? area.length : f.to)
+                window.handler[f.name] = f.value
+            }
+            area.deselect()
+        }
+
+        // What the text window shows, drawn where it shows it (unscrolled: a
+        // layer taller than the area starts at the area's top).
+        function takeReference() {
+            var origin = window.textFrame.mapToItem(window, area.leftPadding, area.topPadding)
+            return testHelper.takeReference(window.handler.document, origin.x, origin.y,
+                                            window.width, window.height)
+        }
+
+        // The placed layer holds the window's text: its ink where the window
+        // had it, as many lines, nothing cut off.
+        function verifyLayerShowsReference(index, what) {
+            var c = testHelper.compareLayer(canvas, index)
+            var info = what + ": " + JSON.stringify(c)
+            verify(c.refInk > 0, info)
+            verify(c.missing <= c.refInk * 0.01, info)
+            verify(c.extra <= c.refInk * 0.01, info)
+            compare(c.lines, c.refLines, info)
+            verify(c.box.x <= c.refBox.x + 1 && c.box.y <= c.refBox.y + 1, info)
+            verify(c.box.x + c.box.width >= c.refBox.x + c.refBox.width - 1, info)
+            verify(c.box.y + c.box.height >= c.refBox.y + c.refBox.height - 1, info)
+            return c
+        }
+
         function init() {
             canvas.clearSlide(false)
             if (window.visible)
@@ -72,6 +110,113 @@ Item {
             compare(layers[0].rect.y, window.textFrame.y + 15)
             compare(window.layerId, "")
             verify(canvas.activeFocus)
+        }
+
+        function test_placed_text_keeps_the_windows_lines_data() {
+            return [
+                { tag: "two words at 72 pt", html: "Привет класс" },
+                { tag: "one word", html: "один" },
+                { tag: "short word", html: "Да" },
+                { tag: "two paragraphs", html: "<p>Привет класс</p><p>123</p>" },
+                { tag: "wrapped over lines", html: "Мама мыла раму, а папа читал газету" },
+                { tag: "mixed sizes", html: "Малый Большой и обычный текст",
+                  formats: [{ from: 0, to: 5, name: "fontSize", value: 24 },
+                            { from: 6, to: 13, name: "fontSize", value: 96 }] },
+                { tag: "small text", html: "мелкий текст на доске", formats: [{ from: 0, to: -1, name: "fontSize", value: 17 }] },
+                { tag: "bold", html: "Жирный текст урока", formats: [{ from: 0, to: -1, name: "bold", value: true }] },
+                { tag: "italic", html: "Курсив fff", formats: [{ from: 0, to: -1, name: "italic", value: true }] },
+                { tag: "centred", html: "<p>Центр</p><p>длинная строка</p>",
+                  formats: [{ from: 0, to: -1, name: "alignment", value: Qt.AlignHCenter }] },
+                { tag: "right", html: "<p>Справа</p><p>длинная строка</p>",
+                  formats: [{ from: 0, to: -1, name: "alignment", value: Qt.AlignRight }] },
+                { tag: "justified", html: "Мама мыла раму, а папа читал газету и пил чай",
+                  formats: [{ from: 0, to: -1, name: "alignment", value: Qt.AlignJustify }] },
+                { tag: "left and right", html: "<p>Слева</p><p>Справа</p>",
+                  formats: [{ from: 7, to: 13, name: "alignment", value: Qt.AlignRight }] },
+                { tag: "centred short", html: "Да", formats: [{ from: 0, to: -1, name: "alignment", value: Qt.AlignHCenter }] }
+            ]
+        }
+
+        function test_placed_text_keeps_the_windows_lines(data) {
+            writeFormatted(data)
+            var shown = takeReference()
+            outside()
+            compare(texts().length, 1)
+            verifyLayerShowsReference(0, data.tag)
+            var rect = texts()[0].rect
+            verify(rect.width >= 100 && rect.height >= 100, JSON.stringify(rect))
+        }
+
+        // Each edit places the layer again from the window; it never narrows.
+        function test_reedit_keeps_the_lines_data() {
+            return [
+                { tag: "left", align: Qt.AlignLeft },
+                { tag: "centred", align: Qt.AlignHCenter },
+                { tag: "right", align: Qt.AlignRight }
+            ]
+        }
+
+        function test_reedit_keeps_the_lines(data) {
+            writeFormatted({ html: "<p>Привет класс</p><p>123</p>",
+                             formats: [{ from: 0, to: -1, name: "alignment", value: data.align }] })
+            takeReference()
+            outside()
+            verifyLayerShowsReference(0, "placed")
+            var width = texts()[0].rect.width
+            for (var round = 1; round <= 3; ++round) {
+                canvas.selectedLayersDoubleClick()
+                tryCompare(window, "opacity", 1)
+                area.insert(area.length, "!")
+                takeReference()
+                outside()
+                compare(texts().length, 1)
+                verifyLayerShowsReference(0, "edit " + round)
+                var rect = texts()[0].rect
+                verify(rect.width >= width, "edit " + round + " narrowed " + width + " to " + rect.width)
+                width = rect.width
+            }
+        }
+
+        // After a red bold 36 pt centred text the next one starts in Calibri 72,
+        // black, on the left, and the window shows it in the colour the layer
+        // gets.
+        function test_new_text_starts_from_the_defaults() {
+            window.show()
+            tryCompare(window, "opacity", 1)
+            keyClick("a")
+            keyClick("b")
+            area.selectAll()
+            window.handler.textColor = "red"
+            window.handler.bold = true
+            window.handler.fontSize = 36
+            window.handler.alignment = Qt.AlignHCenter
+            area.deselect()
+            keyClick("c")
+            outside()
+            compare(testHelper.layerFormatAt(canvas, 0, 3).bold, true)
+
+            window.show()
+            tryCompare(window, "opacity", 1)
+            keyClick("x")
+            keyClick("y")
+            compare(area.getText(0, area.length), "xy")
+            compare(window.handler.fontSize, 72)
+            compare(window.handler.bold, false)
+            compare(window.handler.fontFamily, "Calibri")
+            compare(window.handler.alignment, Qt.AlignLeft)
+            compare(window.handler.textColor.toString(), "#000000")
+            compare(area.color.toString(), "#000000")
+            tryVerify(function () { return testHelper.darkestGrey(area) < 10 }, 2000,
+                      "the window shows the text in grey " + testHelper.darkestGrey(area))
+            takeReference()
+            outside()
+            compare(texts().length, 2)
+            var format = testHelper.layerFormatAt(canvas, 1, 1)
+            compare(format.bold, false)
+            compare(format.size, 72)
+            compare(format.color.toString(), "#000000")
+            compare(format.family, "Calibri")
+            compare(testHelper.compareLayer(canvas, 1).darkest, 0)
         }
 
         function test_empty_new_text_adds_nothing() {
