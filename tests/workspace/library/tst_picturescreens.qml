@@ -98,6 +98,48 @@ Item {
             library.searchText = ""
         }
 
+        // At the smallest size two rows fit whole, names included, and the
+        // scroll bar shows only when there is something below to scroll to.
+        function test_smallest_window_rows_and_scroll_bar() {
+            compare(library.width, library.minWidth)
+            compare(library.height, library.minHeight)
+            var folder = testHelper.root() + "/F"
+            var copies = []
+            var a = gallery.fileUrl(testHelper.root() + "/a.png")
+            copies.push(gallery.addFile(a, gallery.fileUrl(folder)))
+            library.openFolder(gallery.fileUrl(folder))
+            tryCompare(library.folderModel, "count", 4)
+            var grid = library.grid
+            compare(grid.columns, 3)
+            var last = null
+            tryVerify(function () { last = library.itemWithUrl(gallery.fileUrl(copies[0])); return last !== null })
+            tryVerify(function () { return last.y > 0 }, 2000, "second row not laid out")
+            var bottom = last.mapToItem(grid, 0, last.height).y
+            verify(bottom <= grid.height, "second row's names cut: " + bottom + " > " + grid.height)
+            verify(!child("gallery_scroll_bar").visible, "a scroll bar with nothing to scroll")
+            verify(grid.contentHeight <= grid.height)
+
+            // A third row does not fit: now it scrolls, and to the last name.
+            for (var i = 0; i < 3; ++i)
+                copies.push(gallery.addFile(a, gallery.fileUrl(folder)))
+            tryCompare(library.folderModel, "count", 7)
+            tryVerify(function () { return child("gallery_scroll_bar").visible }, 2000, "no scroll bar for a third row")
+            verify(grid.contentHeight > grid.height)
+            for (var j = 0; j < copies.length; ++j)
+                gallery.removeFile(gallery.fileUrl(copies[j]))
+            tryCompare(library.folderModel, "count", 3)
+        }
+
+        function test_entering_a_folder_clears_the_search() {
+            library.searchText = "F"
+            tryCompare(itemFor("a.png"), "visible", false)
+            library.openFolder(itemFor("F").fileUrl)
+            tryCompare(library, "searchText", "")
+            tryCompare(library.folderModel, "count", 3)
+            tryVerify(function () { return itemFor("F/1.png") !== null && itemFor("F/1.png").visible },
+                      2000, "the folder looks empty")
+        }
+
         Component {
             id: signalSpyComponent
             SignalSpy {}
