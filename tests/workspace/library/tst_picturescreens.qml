@@ -14,6 +14,23 @@ Item {
 
     ImageGallery { id: library }
 
+    // The library's own pictures as the program ships them, on a green ground.
+    Rectangle {
+        id: picture_ground
+        z: -1
+        x: 0
+        y: root.height - 200
+        width: 360
+        height: 200
+        color: "#00ff00"
+        Image {
+            id: shipped_picture
+            x: 10
+            y: 10
+            cache: false
+        }
+    }
+
     ImageEditor {
         id: editor
         onClosed: root.handedBack = bake()
@@ -128,6 +145,35 @@ Item {
             for (var j = 0; j < copies.length; ++j)
                 gallery.removeFile(gallery.fileUrl(copies[j]))
             tryCompare(library.folderModel, "count", 3)
+        }
+
+        // The play button of a library layer and the no-file picture are
+        // drawn icons: transparent outside their shape, the blue of the
+        // program's buttons inside, and not one flat colour.
+        function test_shipped_pictures_are_icons_data() {
+            return [
+                { tag: "play button", source: "qrc:/files/play_btn_gallery_layer.svg", w: 40, h: 40,
+                  blue: [20, 20], light: [6, 20] },
+                { tag: "no file", source: "qrc:/files/gallery_viewer_no_file.svg", w: 320, h: 180,
+                  blue: [160, 90], light: [40, 90] }
+            ]
+        }
+        function test_shipped_pictures_are_icons(data) {
+            shipped_picture.source = data.source
+            tryCompare(shipped_picture, "status", Image.Ready)
+            compare(shipped_picture.implicitWidth, data.w)
+            compare(shipped_picture.implicitHeight, data.h)
+            waitForRendering(picture_ground)
+            var shot = grabImage(picture_ground)
+            function at(p) { return { r: shot.red(10 + p[0], 10 + p[1]), g: shot.green(10 + p[0], 10 + p[1]),
+                                      b: shot.blue(10 + p[0], 10 + p[1]) } }
+            var corner = at([0, 0])
+            compare([corner.r, corner.g, corner.b], [0, 255, 0], "the corner is not see-through")
+            var blue = at(data.blue)
+            verify(blue.b > 180 && blue.r < 100 && blue.g < 160, "no blue mark: " + JSON.stringify(blue))
+            var light = at(data.light)
+            verify(light.r > 200 && light.g > 200 && light.b > 200, "no light face: " + JSON.stringify(light))
+            shipped_picture.source = ""
         }
 
         function test_entering_a_folder_clears_the_search() {
