@@ -33,6 +33,8 @@ packages=(
   libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # headless display and test servers
   xvfb xauth libgl1-mesa-dri xdotool python3-pyftpdlib curl
+  # screenshots of the program on a virtual screen
+  imagemagick
   # the screen probes of the benchmarks in bench/app
   libx11-dev libxtst-dev
   # the installer's signature check, and the signers the tests make

@@ -62,6 +62,8 @@ void GalleryLayer::draw(QPainter *painter)
     if (!m_playButtonVisible || m_playButtonImage.isNull())
         return;
     painter->save();
+    // Pressed, the button is drawn scaled; smoothly, so its round edge stays round.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->translate(rect().center());
     painter->scale(m_playButtonScale, m_playButtonScale);
     painter->drawImage(QPoint(-m_playButtonImage.width() / 2, -m_playButtonImage.height() / 2), m_playButtonImage);

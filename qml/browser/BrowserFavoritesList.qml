@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../dialogs"
+import "../kit"
 
 // The saved bookmarks as a grid of page pictures: a click opens the page in
 // the system's browser, a press-and-hold selects one to rename or delete.
@@ -76,8 +77,11 @@ Rectangle {
                                                         / favorites_list.columns)
         cellWidth: favorites_list.pictureWidth + columnSpacing
         cellHeight: Math.round(favorites_list.pictureWidth * 9 / 16) + getScaledValue(40) + getScaledValue(20)
+        // Shown only when there is something to scroll to.
         ScrollBar.vertical: ScrollBar {
             width: favorites_list.scrollBarWidth
+            policy: ScrollBar.AlwaysOn
+            visible: grid.contentHeight > grid.height
             contentItem: Rectangle { color: "#1f75de"; radius: width / 2 }
         }
 
@@ -156,16 +160,17 @@ Rectangle {
         visible: favorites_list.selectedIndex >= 0
         anchors.bottom: parent.bottom
         width: parent.width
-        height: getScaledValue(60)
+        height: getScaledValue(76)
         Rectangle { width: parent.width; height: 1; color: "#9DB2B2" }
         Row {
             anchors.centerIn: parent
-            spacing: getScaledValue(30)
-            Button {
+            spacing: getScaledValue(60)
+            UIButtonText {
                 objectName: "bookmark_rename"
-                text: "Переименовать"
-                icon.source: "qrc:/files/gallery/btn_rename.svg"
-                onClicked: {
+                scale_factor: getScaledValue(40) / 64
+                button_body.icon.source: "qrc:/files/gallery/btn_rename.svg"
+                button_text.text: "Переименовать"
+                button_body.onClicked: {
                     var item = grid.itemAtIndex(favorites_list.selectedIndex)
                     if (!item)
                         return
@@ -175,11 +180,12 @@ Rectangle {
                     item.nameField.forceActiveFocus()
                 }
             }
-            Button {
+            UIButtonText {
                 objectName: "bookmark_delete"
-                text: "Удалить"
-                icon.source: "qrc:/files/gallery/btn_delete.svg"
-                onClicked: delete_dialog.open()
+                scale_factor: getScaledValue(40) / 64
+                button_body.icon.source: "qrc:/files/gallery/btn_delete.svg"
+                button_text.text: "Удалить"
+                button_body.onClicked: delete_dialog.open()
             }
         }
     }

@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
-// Size slider of the quick panels; the value changes when it is let go.
+// Size slider of the quick panels. The value follows the finger, so a drag
+// changes the size as it goes and `moved` always sees the value under it.
 Slider {
     id: quick_slider
 
@@ -9,7 +10,7 @@ Slider {
 
     width: getScaledValue(140)
     height: getScaledValue(44)
-    live: false
+    live: true
 
     background: Rectangle {
         x: quick_slider.leftPadding

@@ -168,6 +168,7 @@ Rectangle {
         height: 500
         visible: false
         source: "qrc:/files/gallery_viewer_no_file.svg"
+        fillMode: Image.PreserveAspectFit
         sourceSize.width: 500
         sourceSize.height: 500
     }

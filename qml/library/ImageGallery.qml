@@ -149,6 +149,9 @@ Item {
         showDirs: true
         nameFilters: image_gallery.imageNameFilters
         onFolderChanged: {
+            // A search belongs to the folder it was typed in; left applied,
+            // it would make the folder just entered look empty.
+            search_field.text = ""
             image_gallery.clearSelection()
             image_grid.contentY = 0
             navigation_text.update()
@@ -322,24 +325,30 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: bottom_bar.top
+        // Scrolling is offered only when items lie below the bottom edge;
+        // the padding under the last row alone is nothing to scroll to.
+        readonly property bool scrollable: items_flow.y + items_flow.height > height
         clip: true
         flickableDirection: Flickable.VerticalFlick
-        contentHeight: items_flow.height + 2 * getScaledValue(20)
+        contentHeight: scrollable ? items_flow.height + 2 * getScaledValue(20) : height
         boundsBehavior: Flickable.StopAtBounds
 
         ScrollBar.vertical: ScrollBar {
+            objectName: "gallery_scroll_bar"
             width: image_grid.scrollWidth
-            visible: image_grid.contentHeight > image_grid.height
+            visible: image_grid.scrollable
             policy: ScrollBar.AlwaysOn
             contentItem: Rectangle { radius: width / 2; color: "#1f75de" }
         }
 
-        Flow {
+        // Columns spread over the width; rows only as far apart as names need.
+        Grid {
             id: items_flow
             x: getScaledValue(20)
             y: getScaledValue(20)
-            width: image_grid.width - image_grid.scrollWidth - getScaledValue(20)
-            spacing: image_grid.cellSpacing
+            columns: image_grid.columns
+            columnSpacing: image_grid.cellSpacing
+            rowSpacing: getScaledValue(20)
 
             move: Transition { NumberAnimation { properties: "x,y"; duration: 200 } }
 

@@ -92,6 +92,7 @@ Item {
         pencil_params.isShow = false
         eraser_params.isShow = false
         instruments.isShow = false
+        record_menu.isShow = false
     }
 
     function toggleState() {

@@ -16,6 +16,7 @@ Rectangle {
 
     // Pointer y (in the window) at the last move, for the glide after a drag.
     property real lastPointerY: 0
+    readonly property bool gliding: glide.running
 
     function show() {
         state = "show"
@@ -96,6 +97,7 @@ Rectangle {
     }
     Rectangle {
         id: grip
+        objectName: "curtain_grip"
         width: getScaledValue(46)
         height: getScaledValue(4)
         radius: getScaledValue(15)
@@ -149,9 +151,16 @@ Rectangle {
     CurtainTimer {
         id: curtain_timer
         objectName: "curtain_timer"
-        // Centred on the part of the sheet that covers the window.
+        // Centred between the window's top and the close button, and shrunk
+        // to fit there: on a half-drawn sheet the full ring would be cut at
+        // the screen's top, hang over the board and cover the close button
+        // and the grip, whose presses it swallows.
+        readonly property real shownTop: Math.max(0, -curtain_overlay.y)
+        readonly property real roomTop: shownTop + getScaledValue(20)
+        readonly property real roomBottom: close_button.y - getScaledValue(20)
         anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.max(0, -curtain_overlay.y) + (curtain_overlay.height - Math.max(0, -curtain_overlay.y) - height) / 2
+        y: Math.round((roomTop + roomBottom - height) / 2)
+        scale: Math.max(0.1, Math.min(1, (roomBottom - roomTop) / height))
         opacity: timer_toggle.button_body.checked ? 1 : 0
         overlay: curtain_overlay
         notification: curtain_overlay.notification

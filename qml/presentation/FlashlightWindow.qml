@@ -22,14 +22,19 @@ Item {
         hole: Qt.rect(spot.x + 1, spot.y + 1, spot.width - 2, spot.height - 2)
     }
 
+    // The spot is centred at its smallest size the first time only; later
+    // openings find it where it was left. (Its own visible flag cannot tell:
+    // it reads false while the hidden overlay is still fading in.)
+    property bool spotPlaced: false
+
     function show() {
         opacity = 1
-        if (!spot.visible) {
+        if (!spotPlaced) {
             spot.width = spot.minWidth
             spot.height = spot.minHeight
             spot.x = Math.round((width - spot.width) / 2)
             spot.y = Math.round((height - spot.height) / 2)
-            spot.visible = true
+            spotPlaced = true
         }
     }
 
@@ -93,7 +98,7 @@ Item {
         y: 400
         width: minWidth
         height: minHeight
-        visible: false
+        visible: flashlight_window.spotPlaced
 
         function startResize() {
             pressRect = Qt.rect(x, y, width, height)

@@ -88,10 +88,13 @@ private slots:
         QCOMPARE(filled->pixelAt(QPoint(350, 250)), qRgba(255, 0, 0, 255));
         QCOMPARE(filled->pixelAt(QPoint(100, 100)), 0u);
         QCOMPARE(history.count(), 1);
-        // Undo takes the fill away, and nothing comes back later.
+        // Undo takes the fill away, and nothing comes back later: no hold is
+        // pending and all the work the click queued has been run.
         m_canvas->historyAction(true);
         QCOMPARE(m_canvas->layers().size(), 1);
-        QTest::qWait(50);
+        QCOMPARE(m_canvas->strokeInput().pendingHolds(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(m_canvas->layers().size(), 1);
     }
 

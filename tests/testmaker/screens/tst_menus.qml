@@ -197,6 +197,16 @@ Item {
             verify(!button("testMenu").showed)
         }
 
+        // Whether the menu's delayed close is running.
+        function closePending() {
+            var r = rightMenu.resources
+            for (var i = 0; i < r.length; ++i) {
+                if (r[i].hasOwnProperty("triggeredOnStart") && r[i].running)
+                    return true
+            }
+            return false
+        }
+
         function test_handle_states_and_focus() {
             var handle = button("menuHandle")
             compare(rightMenu.state, "lock")
@@ -204,6 +214,7 @@ Item {
             compare(rightMenu.state, "show")
             // Shown but not locked: losing the focus closes it.
             elsewhere.forceActiveFocus()
+            verify(closePending())
             tryCompare(rightMenu, "state", "hide")
             tryCompare(button("clearButton").button, "opacity", 0)
             mouseClick(handle)
@@ -211,9 +222,11 @@ Item {
             tryCompare(button("clearButton").button, "opacity", 1)
             mouseClick(handle)
             compare(rightMenu.state, "lock")
+            // The focus change is handled at once; a close would now be pending.
             elsewhere.forceActiveFocus()
-            wait(400)
+            verify(!rightMenu.activeFocus)
             compare(rightMenu.state, "lock")
+            verify(!closePending(), "a locked menu started closing")
             verify(button("clearButton").visible)
         }
 

@@ -14,6 +14,23 @@ Item {
 
     ImageGallery { id: library }
 
+    // The library's own pictures as the program ships them, on a green ground.
+    Rectangle {
+        id: picture_ground
+        z: -1
+        x: 0
+        y: root.height - 200
+        width: 360
+        height: 200
+        color: "#00ff00"
+        Image {
+            id: shipped_picture
+            x: 10
+            y: 10
+            cache: false
+        }
+    }
+
     ImageEditor {
         id: editor
         onClosed: root.handedBack = bake()
@@ -96,6 +113,77 @@ Item {
             verify(itemFor("One").visible)
             compare(library.selectedElements.length, 0)
             library.searchText = ""
+        }
+
+        // At the smallest size two rows fit whole, names included, and the
+        // scroll bar shows only when there is something below to scroll to.
+        function test_smallest_window_rows_and_scroll_bar() {
+            compare(library.width, library.minWidth)
+            compare(library.height, library.minHeight)
+            var folder = testHelper.root() + "/F"
+            var copies = []
+            var a = gallery.fileUrl(testHelper.root() + "/a.png")
+            copies.push(gallery.addFile(a, gallery.fileUrl(folder)))
+            library.openFolder(gallery.fileUrl(folder))
+            tryCompare(library.folderModel, "count", 4)
+            var grid = library.grid
+            compare(grid.columns, 3)
+            var last = null
+            tryVerify(function () { last = library.itemWithUrl(gallery.fileUrl(copies[0])); return last !== null })
+            tryVerify(function () { return last.y > 0 }, 2000, "second row not laid out")
+            var bottom = last.mapToItem(grid, 0, last.height).y
+            verify(bottom <= grid.height, "second row's names cut: " + bottom + " > " + grid.height)
+            verify(!child("gallery_scroll_bar").visible, "a scroll bar with nothing to scroll")
+            verify(grid.contentHeight <= grid.height)
+
+            // A third row does not fit: now it scrolls, and to the last name.
+            for (var i = 0; i < 3; ++i)
+                copies.push(gallery.addFile(a, gallery.fileUrl(folder)))
+            tryCompare(library.folderModel, "count", 7)
+            tryVerify(function () { return child("gallery_scroll_bar").visible }, 2000, "no scroll bar for a third row")
+            verify(grid.contentHeight > grid.height)
+            for (var j = 0; j < copies.length; ++j)
+                gallery.removeFile(gallery.fileUrl(copies[j]))
+            tryCompare(library.folderModel, "count", 3)
+        }
+
+        // The play button of a library layer and the no-file picture are
+        // drawn icons: transparent outside their shape, the blue of the
+        // program's buttons inside, and not one flat colour.
+        function test_shipped_pictures_are_icons_data() {
+            return [
+                { tag: "play button", source: "qrc:/files/play_btn_gallery_layer.svg", w: 40, h: 40,
+                  blue: [20, 20], light: [6, 20] },
+                { tag: "no file", source: "qrc:/files/gallery_viewer_no_file.svg", w: 320, h: 180,
+                  blue: [160, 90], light: [40, 90] }
+            ]
+        }
+        function test_shipped_pictures_are_icons(data) {
+            shipped_picture.source = data.source
+            tryCompare(shipped_picture, "status", Image.Ready)
+            compare(shipped_picture.implicitWidth, data.w)
+            compare(shipped_picture.implicitHeight, data.h)
+            waitForRendering(picture_ground)
+            var shot = grabImage(picture_ground)
+            function at(p) { return { r: shot.red(10 + p[0], 10 + p[1]), g: shot.green(10 + p[0], 10 + p[1]),
+                                      b: shot.blue(10 + p[0], 10 + p[1]) } }
+            var corner = at([0, 0])
+            compare([corner.r, corner.g, corner.b], [0, 255, 0], "the corner is not see-through")
+            var blue = at(data.blue)
+            verify(blue.b > 180 && blue.r < 100 && blue.g < 160, "no blue mark: " + JSON.stringify(blue))
+            var light = at(data.light)
+            verify(light.r > 200 && light.g > 200 && light.b > 200, "no light face: " + JSON.stringify(light))
+            shipped_picture.source = ""
+        }
+
+        function test_entering_a_folder_clears_the_search() {
+            library.searchText = "F"
+            tryCompare(itemFor("a.png"), "visible", false)
+            library.openFolder(itemFor("F").fileUrl)
+            tryCompare(library, "searchText", "")
+            tryCompare(library.folderModel, "count", 3)
+            tryVerify(function () { return itemFor("F/1.png") !== null && itemFor("F/1.png").visible },
+                      2000, "the folder looks empty")
         }
 
         Component {

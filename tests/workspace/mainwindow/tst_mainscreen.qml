@@ -259,6 +259,76 @@ Item {
             palette.activateBrush("pen")
         }
 
+        // The quick size sliders set the size while dragged, and a tap sets
+        // the size under the finger.
+        function test_quick_sliders_follow_the_finger_data() {
+            return [
+                { tag: "Маркер row", button: "btn_paint_tools", slider: "pencil_size" },
+                { tag: "Ластик row", button: "btn_eraser", slider: "eraser_size" },
+                { tag: "colour selector", button: "", slider: "selector_size" }
+            ]
+        }
+        function test_quick_sliders_follow_the_finger(data) {
+            var slider
+            if (data.button.length > 0) {
+                openRightMenu()
+                var button = findChild(rightMenu, data.button)
+                tryCompare(button, "opacity", 1)
+                tryCompare(button, "y", 0)
+                mouseClick(button)
+                slider = findChild(rightMenu, data.slider)
+                var row = slider.parent.parent
+                tryCompare(row, "opacity", 1)
+                tryCompare(row.transform[0], "x", 0)
+            } else {
+                canvas.touchHold(Qt.point(400, 300))
+                var selector = findChild(screen, "fast_color")
+                tryCompare(selector, "progress", 1)
+                tryCompare(selector, "opacity", 1)
+                slider = findChild(selector, data.slider)
+            }
+            var tool = palette.activeTool
+            var startSize = palette.brushSize
+            var eraserStart = rightMenu.eraser_tools.size_control.value
+            fuzzyCompare(slider.value, startSize, 0.5)
+
+            function valueAtX(x) {
+                var h = slider.handle.width
+                var p = (x - slider.leftPadding - h / 2) / (slider.availableWidth - h)
+                return slider.from + (slider.to - slider.from) * Math.max(0, Math.min(1, p))
+            }
+            var y = slider.height / 2
+            var hx = slider.handle.x + slider.handle.width / 2
+            var toX = Math.max(slider.leftPadding + 2, hx - slider.availableWidth / 3)
+            mousePress(slider, hx, y)
+            for (var i = 1; i <= 8; ++i)
+                mouseMove(slider, hx + (toX - hx) * i / 8, y)
+            // Still held: the size already follows.
+            verify(Math.abs(palette.brushSize - startSize) > 5, "no change while dragged: " + palette.brushSize)
+            fuzzyCompare(palette.brushSize, slider.value, 0.5)
+            fuzzyCompare(palette.brushSize, valueAtX(toX), 3)
+            mouseRelease(slider, toX, y)
+            fuzzyCompare(palette.brushSize, slider.value, 0.5)
+
+            // A tap further right applies the tapped value, not the last one.
+            var tapX = slider.leftPadding + slider.availableWidth * 0.85
+            var before = palette.brushSize
+            mouseClick(slider, tapX, y)
+            verify(palette.brushSize > before + 5, "tap applied " + palette.brushSize + " after " + before)
+            fuzzyCompare(palette.brushSize, valueAtX(tapX), 3)
+            fuzzyCompare(palette.brushSize, slider.value, 0.5)
+
+            // Back to the sizes the other tests expect.
+            compare(palette.activeTool, tool)
+            palette.setBrushSize(startSize)
+            rightMenu.eraser_tools.size_control.value = eraserStart
+            if (data.button.length === 0) {
+                findChild(screen, "fast_color").hide()
+                tryCompare(findChild(screen, "fast_color"), "visible", false)
+            }
+            palette.activateBrush("pen")
+        }
+
         function test_touch_hold_opens_the_selector() {
             var selector = findChild(screen, "fast_color")
             canvas.touchHold(Qt.point(400, 400))
@@ -281,10 +351,18 @@ Item {
         function test_selector_switched_off() {
             var selector = findChild(screen, "fast_color")
             canvas.selectorDisabled = true
-            canvas.touchHold(Qt.point(400, 400))
-            wait(50)
+            // The signal is handled at once: a selector about to open would
+            // already stand at the point.
+            canvas.touchHold(Qt.point(123, 321))
+            verify(selector.x !== Math.round(123 - selector.width / 2)
+                   || selector.y !== Math.round(321 - selector.height / 2), "placed at the point")
             verify(!selector.visible)
             canvas.selectorDisabled = false
+            canvas.touchHold(Qt.point(123, 321))
+            compare(selector.x, Math.round(123 - selector.width / 2))
+            tryCompare(selector, "opacity", 1)
+            selector.hide()
+            tryCompare(selector, "visible", false)
         }
 
         function test_desktop_mode_lets_input_through() {

@@ -235,6 +235,44 @@ Item {
             compare(list.selectedIndex, -1)
         }
 
+        // The selected bookmark's actions are the kit's round buttons with
+        // their captions, their icons drawn as they are (not tinted black).
+        function test_selectionBarButtons() {
+            var list = browser.list
+            list.model.clear()
+            list.appendEntry("https://a.example/", "Old", "", "/nowhere/d.bookmark")
+            browser.show()
+            tryCompare(browser, "opacity", 1)
+            list.selectedIndex = 0
+            var rename = findChild(list, "bookmark_rename")
+            var remove = findChild(list, "bookmark_delete")
+            compare(rename.button_text.text, "Переименовать")
+            compare(remove.button_text.text, "Удалить")
+            var buttons = [rename, remove]
+            for (var i = 0; i < buttons.length; ++i) {
+                var b = buttons[i]
+                tryVerify(function () { return b.visible && b.width > 0 })
+                compare(b.button_body.icon.color.a, 0, "tinted icon")
+                // Inside the icon's rim: the icon's own white disc.
+                var picture = grabImage(list)
+                var p = b.button_body.mapToItem(list, b.button_body.width * 0.15, b.button_body.height / 2)
+                var rim = picture.pixel(Math.round(p.x), Math.round(p.y))
+                verify(rim.r > 0.9 && rim.g > 0.9 && rim.b > 0.9, "icon drawn as " + rim)
+            }
+            var entry = list.grid.itemAtIndex(0)
+            mouseClick(rename.button_body)
+            verify(entry.renaming)
+            entry.endRename()
+            mouseClick(remove.button_body)
+            var dialog = findChild(list, "bookmark_delete_dialog")
+            tryCompare(dialog, "opened", true)
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+            list.selectedIndex = -1
+            browser.hide()
+            tryCompare(browser, "visible", false)
+        }
+
         function test_emptyRenameKeepsTheName() {
             var list = browser.list
             list.model.clear()

@@ -222,8 +222,53 @@ Item {
             for (var i = 1; i <= 5; ++i)
                 mouseMove(host, x, 200 + 60 * i)
             mouseRelease(host, x, 520)
-            wait(600)
+            verify(overlay.gliding, "no glide after the release")
+            tryVerify(function () { return !overlay.gliding }, 3000, "the glide did not end")
             verify(overlay.y <= 0 && overlay.y >= -0.8 * overlay.height, "y " + overlay.y)
+        }
+
+        // On a sheet drawn down to any depth the ring sits inside the part
+        // that is seen, clear of the close button and the grip, which work.
+        function test_timerFitsTheShownSheet_data() {
+            return [
+                { tag: "half sheet (as it opens)", fraction: -0.5 },
+                { tag: "a fifth of the window", fraction: -0.8 },
+                { tag: "the whole window", fraction: 0 }
+            ]
+        }
+        function test_timerFitsTheShownSheet(data) {
+            overlay.show()
+            tryCompare(overlay, "y", -overlay.height / 2)
+            overlay.y = data.fraction * overlay.height
+            overlay.timerToggle.checked = true
+            tryCompare(timer, "opacity", 1)
+            var ring = timer.mapToItem(host, 0, 0, timer.width, timer.height)
+            var sheetBottom = overlay.y + overlay.height
+            verify(ring.y >= 0, "cut at the top: " + ring.y)
+            verify(ring.y + ring.height <= sheetBottom, "over the board: " + (ring.y + ring.height) + " > " + sheetBottom)
+            var close = findChild(overlay, "curtain_close")
+            var closeRect = close.mapToItem(host, 0, 0, close.width, close.height)
+            verify(ring.y + ring.height <= closeRect.y, "covers the close button")
+            if (data.fraction === 0)
+                fuzzyCompare(timer.scale, 1, 1e-9)
+
+            // The grip drags the sheet.
+            var grip = findChild(overlay, "curtain_grip")
+            var g = grip.mapToItem(host, grip.width / 2, grip.height / 2)
+            var before = overlay.y
+            mousePress(host, g.x, g.y)
+            for (var i = 1; i <= 5; ++i)
+                mouseMove(host, g.x, g.y - 10 * i)
+            mouseRelease(host, g.x, g.y - 50)
+            tryVerify(function () { return !overlay.gliding }, 3000, "the glide did not end")
+            verify(overlay.y < before || before === overlay.minY, "the grip did not drag: " + before + " -> " + overlay.y)
+
+            // The close button closes the sheet with the timer on it.
+            closeRect = close.mapToItem(host, 0, 0, close.width, close.height)
+            mouseClick(host, closeRect.x + closeRect.width / 2, closeRect.y + closeRect.height / 2)
+            compare(overlay.state, "hide")
+            tryCompare(overlay, "visible", false)
+            overlay.timerToggle.checked = false
         }
 
         // ---- resizable curtains ----
@@ -301,6 +346,17 @@ Item {
             verify(spot.y + spot.height <= flashlight.height + 1e-6)
             verify(spot.x + spot.width <= flashlight.width + 1e-6)
             fuzzyCompare(spot.width / spot.height, 1, 1e-9)
+
+            // Closed and opened again, the spot is where it was left.
+            flashlight.setSpotRect(Qt.rect(100, 80, 420, 360))
+            findChild(flashlight, "flashlight_close").button_body.clicked()
+            tryCompare(flashlight, "visible", false)
+            flashlight.show()
+            compare(flashlight.spotRect(), Qt.rect(100, 80, 420, 360))
+            tryCompare(flashlight, "opacity", 1)
+            compare(flashlight.spotRect(), Qt.rect(100, 80, 420, 360))
+            flashlight.close()
+            tryCompare(flashlight, "visible", false)
         }
 
         // ---- magnifier ----

@@ -122,6 +122,25 @@ Item {
             spy.destroy()
         }
 
+        // Hiding the menu closes every quick row that is open.
+        function test_hiding_closes_the_rows_data() {
+            return [
+                { tag: "Маркер", row: "paint_tools" },
+                { tag: "Ластик", row: "eraser_tools" },
+                { tag: "Инструменты", row: "instruments" },
+                { tag: "recorder", row: "recordMenu" }
+            ]
+        }
+        function test_hiding_closes_the_rows(data) {
+            var row = right_menu[data.row]
+            right_menu.toggleState()
+            verify(right_menu.isShow)
+            row.isShow = true
+            right_menu.toggleState()
+            verify(!right_menu.isShow)
+            verify(!row.isShow, data.tag + " row left open")
+        }
+
         Component { id: spy_component; SignalSpy {} }
     }
 }
