@@ -50,6 +50,19 @@ Item {
         source: ""
     }
 
+    // Busy dots on any frame drawn over a local video that plays with all
+    // its data at hand.
+    property bool busyWhilePlaying: false
+    property var playerVideo: null
+    Connections {
+        target: root.Window.window
+        function onFrameSwapped() {
+            if (root.playerVideo && player.busy && root.playerVideo.playbackState === MediaPlayer.PlayingState
+                    && root.playerVideo.status === MediaPlayer.Buffered)
+                root.busyWhilePlaying = true
+        }
+    }
+
     SignalSpy { id: removedSpy; target: control; signalName: "removed" }
     SignalSpy { id: loadSpy; target: control; signalName: "loadVideo" }
     SignalSpy { id: releasedSpy; target: slider; signalName: "released" }
@@ -212,6 +225,7 @@ Item {
 
         function initTestCase() {
             verify(testVideo !== "", "ffmpeg could not make the test video")
+            root.playerVideo = video
             player.source = testVideo
         }
 
@@ -236,6 +250,20 @@ Item {
             verify(!video.muted)
             // Two seconds later the end has unchecked the play button.
             tryCompare(player, "playing", false, 10000)
+        }
+
+        // A local file never waits for data: no busy dots while it plays,
+        // at its end, or when it is played again from there.
+        function test_localVideoShowsNoBusyDots() {
+            for (var round = 0; round < 2; ++round) {
+                root.busyWhilePlaying = false
+                player.playing = true
+                tryCompare(video, "playbackState", MediaPlayer.PlayingState, 10000)
+                tryVerify(function() { return player.seeking > 0 }, 10000)
+                tryCompare(player, "playing", false, 10000)
+                compare(root.busyWhilePlaying, false, "busy dots while playing, round " + round)
+                compare(player.busy, false, "busy dots after the end, round " + round)
+            }
         }
 
         function test_timelineSeeksOnRelease() {
