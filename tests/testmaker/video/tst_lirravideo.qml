@@ -17,6 +17,12 @@ Item {
         property string video: ""
         property string tumbnail: ""
         property string sourceVideo: ""
+        property bool videoFailed: false
+    }
+    QtObject {
+        id: notification
+        property var messages: []
+        function show(text) { messages = messages.concat([text]) }
     }
 
     QtObject {
@@ -33,6 +39,7 @@ Item {
         page: page
         player: player
         bottomMenu: bottomMenu
+        notification: notification
     }
 
     LirraPlayerSlider {
@@ -140,6 +147,8 @@ Item {
             page.video = ""
             page.tumbnail = ""
             page.sourceVideo = ""
+            page.videoFailed = false
+            notification.messages = []
             control.hide()
             control.busyVideo = false
             control.busyThumbnail = false
@@ -161,6 +170,34 @@ Item {
             verify(!control.busy)
             verify(findChild(control, "preview").visible)
             verify(!control.textField.visible)
+        }
+
+        // A link that gives no video ends the wait with a message and
+        // leaves the link in the field, also for a control made afterwards.
+        function test_failedLinkEndsTheWait() {
+            page.sourceVideo = "https://bad.example/1"
+            verify(control.busy)
+            page.videoFailed = true
+            verify(!control.busy)
+            verify(control.textField.visible)
+            compare(control.textField.text, "https://bad.example/1")
+            compare(notification.messages, ["Не удалось загрузить видео по ссылке"])
+            var component = Qt.createComponent("qrc:/qml/controls/LirraVideo.qml")
+            var later = component.createObject(root, { page: page, notification: notification })
+            verify(later)
+            compare(later.opacity, 1)
+            verify(!later.busy)
+            compare(later.textField.text, "https://bad.example/1")
+            later.destroy()
+        }
+
+        // A video without a thumbnail is shown without waiting for one.
+        function test_videoWithoutThumbnailEndsTheWait() {
+            page.sourceVideo = "https://video.example/5"
+            verify(control.busy)
+            page.video = testVideo
+            verify(!control.busy)
+            verify(findChild(control, "preview").visible)
         }
 
         function test_enterSubmitsTheTrimmedLink() {
