@@ -108,6 +108,22 @@ Item {
             verify(testHelper.exists(testHelper.fileUrl("road.tavritest")))
         }
 
+        // Printing grabs every page in the editor, the title page first, and
+        // comes back to the page it started from.
+        function test_print_road_grabs_every_page() {
+            addPages(2)
+            pageModel.currentTestIndex = 1
+            testHelper.cancelDialogs(true)
+            // As the right menu's Print starts it.
+            pageModel.currentTestIndex = -1
+            menu.printPages(1)
+            tryCompare(root, "previews", ["-1e", "0e", "1e"], 10000)
+            tryVerify(function() { return testHelper.cancelledDialogs() === 1 }, 10000, "no print dialog")
+            testHelper.cancelDialogs(false)
+            compare(pageModel.currentTestIndex, 1)
+            compare(testHelper.previewCount("editor"), 3)
+        }
+
         function test_save_as_for_a_never_saved_test() {
             addPages(1)
             compare(menu.urlProject, "")
