@@ -102,8 +102,10 @@ Item {
             // The walk after a change of mode stays out of the save road.
             compare(menu.isShow, false)
             compare(testHelper.previewCount("player"), data.pages + 1)
-            // The title page's editor snapshot is what printing shows.
+            // The title page's editor snapshot is what printing and its
+            // thumbnail show.
             compare(testHelper.previewCount("editor"), data.pages + 1)
+            verify(String(findChild(menu, "titleThumb").sourceImage).indexOf("/preview/editor/") >= 0)
             compare(savedSpy.count, 1)
             verify(testHelper.exists(testHelper.fileUrl("road.tavritest")))
         }
