@@ -21,8 +21,9 @@ packages=(
   qml-module-qttest qml-module-qtqml-models2 qml-module-qtquick-privatewidgets
   # libraries
   libmypaint-dev mypaint-brushes libopencv-dev libgmp-dev zlib1g-dev libxrandr-dev
-  # fonts
-  fonts-crosextra-carlito fontconfig
+  # fonts: Carlito for "Calibri"; the families the test maker offers
+  # (testmaker/CMakeLists.txt copies them beside the program)
+  fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fonts-noto-core fontconfig
   # programs the applications start
   ffmpeg 7zip yt-dlp gstreamer1.0-libav
   # Qt's own Russian texts (file dialogs, standard buttons)

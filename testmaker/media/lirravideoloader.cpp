@@ -103,12 +103,14 @@ void LirraVideoLoader::loadVideo(QString sourceLink)
         emit loadedVideo(QString());
         emit loadedThumbnail(QString());
         emit error(QStringLiteral("not an internet address"));
+        emit streamFailed();
         return;
     }
     const QString program = platform::findProgram(QStringLiteral("youtube-dl"));
     if (program.isEmpty()) {
         qWarning() << "no video tool installed (yt-dlp or youtube-dl)";
         emit error(QStringLiteral("no video tool"));
+        emit streamFailed();
         return;
     }
 
@@ -133,6 +135,8 @@ void LirraVideoLoader::restart(Run &run)
                              << run.name << "run";
         run.process->disconnect(this);
         emit error(QStringLiteral("the video tool failed"));
+        if (&run == &m_video)
+            emit streamFailed();
         return;
     }
     ++run.restarts;
@@ -180,11 +184,18 @@ void LirraVideoLoader::onLoadedVideo()
     if (error >= 0) {
         const int next = output.indexOf(QLatin1String("ERROR"), error + 5);
         qWarning().noquote() << "ERROR:" << output.mid(error + 5, next < 0 ? -1 : next - error - 5);
+        emit this->error(QStringLiteral("the video tool rejected the link"));
+        emit streamFailed();
         return;
     }
     const QString address = streamAddress(output);
-    if (!address.isEmpty())
-        emit loadedVideo(address);
+    if (address.isEmpty()) {
+        qWarning() << "the video tool gave no stream address";
+        emit this->error(QStringLiteral("no stream address"));
+        emit streamFailed();
+        return;
+    }
+    emit loadedVideo(address);
 }
 
 void LirraVideoLoader::onLoadedThumbnail()
@@ -200,6 +211,10 @@ void LirraVideoLoader::onLoadedThumbnail()
         return;
     }
     const QString address = thumbnailAddress(output);
-    if (!address.isEmpty())
-        emit loadedThumbnail(address);
+    if (address.isEmpty()) {
+        qWarning() << "the video tool listed no thumbnail";
+        emit error(QStringLiteral("no thumbnail address"));
+        return;
+    }
+    emit loadedThumbnail(address);
 }

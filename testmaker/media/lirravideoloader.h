@@ -30,8 +30,12 @@ public:
 signals:
     void loadedVideo(QString link);
     void loadedThumbnail(QString link);
-    // The link was refused, the tool is missing, or a run kept failing.
+    // The link was refused, the tool is missing, a run kept failing, or it
+    // ended without the address it was run for. Once for each run at most.
     void error(QString error);
+    // No stream address will come for the link: refused, no tool, or the
+    // video run gave up. Once for each link at most.
+    void streamFailed();
 
 private slots:
     void onErrorThumbnail(QProcess::ProcessError error);

@@ -74,6 +74,7 @@ void LirraCustomTest::init()
     m_videoLoader = new LirraVideoLoader(this);
     connect(m_videoLoader, &LirraVideoLoader::loadedVideo, this, &LirraCustomTest::setVideo);
     connect(m_videoLoader, &LirraVideoLoader::loadedThumbnail, this, &LirraCustomTest::setTumbnail);
+    connect(m_videoLoader, &LirraVideoLoader::streamFailed, this, &LirraCustomTest::onStreamFailed);
 }
 
 LirraCustomTest::~LirraCustomTest()
@@ -406,12 +407,38 @@ void LirraCustomTest::setPicture(QStringList picture)
 
 void LirraCustomTest::setSourceVideo(QString sourceVideo)
 {
-    if (m_sourceVideo == sourceVideo)
+    // The same link given again after it failed is tried again.
+    const bool retry = m_videoFailed && !sourceVideo.isEmpty();
+    if (m_sourceVideo == sourceVideo && !retry)
         return;
+    const bool changed = m_sourceVideo != sourceVideo;
     m_sourceVideo = sourceVideo;
+    ++m_videoGeneration;
+    if (m_videoFailed) {
+        m_videoFailed = false;
+        emit videoFailedChanged(false);
+    }
     qDebug() << "load video(" << m_testType << "):" << m_sourceVideo;
     m_videoLoader->loadVideo(m_sourceVideo);
-    emit sourceVideoChanged(m_sourceVideo);
+    if (changed)
+        emit sourceVideoChanged(m_sourceVideo);
+}
+
+void LirraCustomTest::onStreamFailed()
+{
+    // Told after the setter has finished: a link refused at once is still
+    // announced first, then its failure.
+    const quint32 generation = m_videoGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation]() {
+            if (generation != m_videoGeneration || m_sourceVideo.isEmpty() || m_videoFailed)
+                return;
+            qWarning() << "no video for the page's link";
+            m_videoFailed = true;
+            emit videoFailedChanged(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void LirraCustomTest::setSound(QString sound)

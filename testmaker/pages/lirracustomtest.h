@@ -25,6 +25,8 @@ class LirraCustomTest : public QAbstractListModel
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
     Q_PROPERTY(int weight READ weight WRITE setWeight NOTIFY weightChanged)
     Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY hasAnswerChanged)
+    // The source link gave no video; cleared when a link is set again.
+    Q_PROPERTY(bool videoFailed READ videoFailed NOTIFY videoFailedChanged)
 
 public:
     explicit LirraCustomTest(QObject *parent = nullptr);
@@ -54,6 +56,7 @@ public:
     QString sourceVideo() const { return m_sourceVideo; }
     QString sound() const { return m_sound; }
     QString tumbnail() const { return m_tumbnail; }
+    bool videoFailed() const { return m_videoFailed; }
     QColor backgroundColor() const { return m_backgroundColor; }
     int weight() const { return m_weight; }
     bool hasAnswer() const { return m_hasAnswer; }
@@ -94,10 +97,12 @@ signals:
     void tumbnailChanged(QString tumbnail);
     void loadingVideo();
     void hasAnswerChanged(bool hasAnswer);
+    void videoFailedChanged(bool videoFailed);
 
 private slots:
     void setVideo(QString video);
     void setTumbnail(QString tumbnail);
+    void onStreamFailed();
 
 protected:
     // Pieces of the "layer" element that the free content page writes itself.
@@ -130,6 +135,9 @@ private:
     QString m_sound;
     QColor m_backgroundColor = QColor(QStringLiteral("#ffffff"));
     QString m_sourceVideo;
+    bool m_videoFailed = false;
+    // Counts the links set, so that a late failure of an old one is dropped.
+    quint32 m_videoGeneration = 0;
     int m_weight = 1;
     QString m_projectPath;
 };

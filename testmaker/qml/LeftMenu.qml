@@ -97,9 +97,10 @@ FocusScope {
             endSave(false)
             return
         }
+        // The title page is grabbed first, like every page after it.
         pageModel.currentTestIndex = -1
         stepFunction = saving
-        saving()
+        saveDelay.start()
     }
     function saving() {
         if (pageModel.currentTestIndex === count - 1) {
@@ -154,10 +155,11 @@ FocusScope {
     }
 
     // Print road.
+    // The walk starts on the title page, which is grabbed first.
     function printPages(startPage) {
         startPrintPage = startPage
         stepFunction = printingPages
-        printingPages()
+        saveDelay.start()
     }
     function printingPages() {
         if (pageModel.currentTestIndex === count - 1) {

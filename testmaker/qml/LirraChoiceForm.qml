@@ -29,14 +29,20 @@ Item {
         panel.x = p.x + (form.width - panel.width) / 2
         panel.y = Math.max(0, p.y - scaled(30) - panel.height)
     }
+    // The field writes into the page only once it shows the page's own
+    // question: the style's colour and the field's font arrive first.
+    property bool questionLoaded: false
     function loadQuestion() {
+        questionLoaded = false
         if (!page)
             return
         question.text = page.question()
         question.font = page.questionFont()
         question.color = page.questionColor()
         question.aligment = page.questionAligment()
+        questionLoaded = true
     }
+    onPageChanged: loadQuestion()
 
     Connections {
         target: form.page
@@ -86,10 +92,10 @@ Item {
             height: Math.min(implicitHeight, form.scaled(182))
             placeholderText: qsTr("Type a question here ...")
             enabled: !form.multi || !pageModel.player
-            onTextChanged: if (!reloadAligment && form.page) form.page.setQuestion(text)
-            onFontChanged: if (form.page) form.page.setQuestionFont(font)
-            onColorChanged: if (form.page) form.page.setQuestionColor(color)
-            onAligmentChanged: if (form.page) form.page.setQuestionAligment(aligment)
+            onTextChanged: if (!reloadAligment && form.questionLoaded) form.page.setQuestion(text)
+            onFontChanged: if (form.questionLoaded) form.page.setQuestionFont(font)
+            onColorChanged: if (form.questionLoaded) form.page.setQuestionColor(color)
+            onAligmentChanged: if (form.questionLoaded) form.page.setQuestionAligment(aligment)
             onFormatPanelWanted: form.placeFormatPanel()
         }
 

@@ -30,14 +30,20 @@ Item {
         panel.x = p.x + (form.width - panel.width) / 2
         panel.y = Math.max(0, p.y - scaled(30) - panel.height)
     }
+    // The field writes into the page only once it shows the page's own
+    // question: the style's colour and the field's font arrive first.
+    property bool questionLoaded: false
     function loadQuestion() {
+        questionLoaded = false
         if (!currentTest)
             return
         question.text = currentTest.question()
         question.font = currentTest.questionFont()
         question.color = currentTest.questionColor()
         question.aligment = currentTest.questionAligment()
+        questionLoaded = true
     }
+    onCurrentTestChanged: loadQuestion()
 
     Connections {
         target: form.currentTest
@@ -89,10 +95,10 @@ Item {
                 width: parent.width
                 height: Math.min(implicitHeight, form.scaled(182))
                 placeholderText: qsTr("Type a question here ...")
-                onTextChanged: if (!reloadAligment && form.currentTest) form.currentTest.setQuestion(text)
-                onFontChanged: if (form.currentTest) form.currentTest.setQuestionFont(font)
-                onColorChanged: if (form.currentTest) form.currentTest.setQuestionColor(color)
-                onAligmentChanged: if (form.currentTest) form.currentTest.setQuestionAligment(aligment)
+                onTextChanged: if (!reloadAligment && form.questionLoaded) form.currentTest.setQuestion(text)
+                onFontChanged: if (form.questionLoaded) form.currentTest.setQuestionFont(font)
+                onColorChanged: if (form.questionLoaded) form.currentTest.setQuestionColor(color)
+                onAligmentChanged: if (form.questionLoaded) form.currentTest.setQuestionAligment(aligment)
                 onFormatPanelWanted: form.placeFormatPanel()
             }
 

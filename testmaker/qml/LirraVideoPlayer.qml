@@ -22,7 +22,8 @@ Rectangle {
     readonly property int loop: video.loops
     readonly property bool busy: video.status === MediaPlayer.Stalled || video.status === MediaPlayer.Buffering
                                  || video.status === MediaPlayer.Loading || video.status === MediaPlayer.UnknownStatus
-                                 || buffering || video.error !== MediaPlayer.NoError
+                                 || (buffering && video.playbackState === MediaPlayer.PlayingState)
+                                 || video.error !== MediaPlayer.NoError
     property string videoLink: ""
 
     // Where the pointer was last seen over the player: the window re-sends
@@ -38,8 +39,17 @@ Rectangle {
         veil.reveal()
     }
 
+    // A playing video whose position stays put over two reports in a row
+    // (a second apart) is waiting for data. One repeated report is no sign:
+    // the start of playback and its end report the position they stand at.
     property bool buffering: false
     property int lastReport: -1
+    property int repeatedReports: 0
+    function forgetReports() {
+        buffering = false
+        repeatedReports = 0
+        lastReport = -1
+    }
 
     function show() {
         pointerX = -1
@@ -75,18 +85,23 @@ Rectangle {
         loops: loopButton.checked ? MediaPlayer.Infinite : 1
 
         onPositionChanged: {
-            if (position !== player.lastReport)
-                player.buffering = false
+            if (position !== player.lastReport || playbackState !== MediaPlayer.PlayingState)
+                player.repeatedReports = 0
             else
-                player.buffering = playButton.checked
+                player.repeatedReports += 1
+            player.buffering = player.repeatedReports >= 2
             player.lastReport = position
             if (!timeline.seeking)
                 timeline.seek(position)
         }
         onStatusChanged: {
-            if (status === MediaPlayer.EndOfMedia)
+            if (status === MediaPlayer.EndOfMedia) {
+                player.forgetReports()
                 playButton.checked = false
+            }
         }
+        onPlaybackStateChanged: player.forgetReports()
+        onSourceChanged: player.forgetReports()
         onErrorChanged: {
             if (error !== MediaPlayer.NoError)
                 console.log("error: " + errorString)

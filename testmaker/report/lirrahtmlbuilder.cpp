@@ -19,6 +19,12 @@ const char *const kRed = "#FF0707";
 // letter, plus "_NN.pdf").
 const int kMaxBaseNameLength = 120;
 
+// The answers at the sizes their design gives them beside the question
+// heading (36 to 32 and 28), in points: sizes without a unit are dropped by
+// the rich-text reader, and pixels are the printer's own at 1200 dpi.
+const char *const kChoiceAnswerSize = "12pt";
+const char *const kTypedAnswerSize = "10.5pt";
+
 } // namespace
 
 LirraHtmlBuilder::LirraHtmlBuilder(QObject *parent)
@@ -90,8 +96,8 @@ void LirraHtmlBuilder::appendAnswer(QString answer, bool isCorrect, bool humanAn
 {
     const QString colour = !humanAnswer ? QStringLiteral("black")
                                          : QLatin1String(isCorrect ? kGreen : kRed);
-    m_body += QStringLiteral("<li style=\"color: ") + colour + QStringLiteral("; font-family: Calibri; font-size: 32;\">")
-        + answer + QStringLiteral("</li>");
+    m_body += QStringLiteral("<li style=\"color: ") + colour + QStringLiteral("; font-family: Calibri; font-size: ")
+        + QLatin1String(kChoiceAnswerSize) + QStringLiteral(";\">") + answer + QStringLiteral("</li>");
 }
 
 void LirraHtmlBuilder::appendAnswer(QString anwer, QStringList correctAnsweres)
@@ -102,16 +108,18 @@ void LirraHtmlBuilder::appendAnswer(QString anwer, QStringList correctAnsweres)
     for (const QString &accepted : qAsConst(correctAnsweres))
         right = right || accepted.toLower() == typed;
     m_body += QStringLiteral("<p style=\"color: ") + QLatin1String(right ? kGreen : kRed)
-        + QStringLiteral("; font-family: Calibri; font-size: 28;\">Ваш ответ: ") + anwer.toHtmlEscaped()
-        + QStringLiteral("</p>");
-    m_body += QStringLiteral("<i style=\"font-family: Calibri; font-size: 28;\"> Ответ: ")
+        + QStringLiteral("; font-family: Calibri; font-size: ") + QLatin1String(kTypedAnswerSize)
+        + QStringLiteral(";\">Ваш ответ: ") + anwer.toHtmlEscaped() + QStringLiteral("</p>");
+    m_body += QStringLiteral("<i style=\"font-family: Calibri; font-size: ") + QLatin1String(kTypedAnswerSize)
+        + QStringLiteral(";\"> Ответ: ")
         + correctAnsweres.join(QStringLiteral(", ")) + QStringLiteral("</i>");
 }
 
 void LirraHtmlBuilder::appendAnswer(QString answer)
 {
-    m_body += QStringLiteral("<p style=\"color: #000000; font-family: Calibri; font-size: 28;\">Ваш ответ: ")
-        + answer.toHtmlEscaped() + QStringLiteral("</p>");
+    m_body += QStringLiteral("<p style=\"color: #000000; font-family: Calibri; font-size: ")
+        + QLatin1String(kTypedAnswerSize) + QStringLiteral(";\">Ваш ответ: ") + answer.toHtmlEscaped()
+        + QStringLiteral("</p>");
 }
 
 QString LirraHtmlBuilder::fileBaseName(const QString &title)

@@ -33,6 +33,11 @@
 <context>
     <name>LirraVideo</name>
     <message>
+        <location filename="../qml/controls/LirraVideo.qml" line="26"/>
+        <source>The video could not be loaded from the link</source>
+        <translation>Не удалось загрузить видео по ссылке</translation>
+    </message>
+    <message>
         <location filename="../qml/controls/LirraVideo.qml" line="99"/>
         <source>Paste an internet link to video</source>
         <translation>Вставьте ссылку на видео из интернета</translation>

@@ -8,12 +8,15 @@
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/project/lirraprojectmanager.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -80,11 +83,33 @@ public:
             .size();
     }
     Q_INVOKABLE QString workingFolder() const { return m_managers.empty() ? QString() : m_managers.back()->path(); }
+    // While on, every modal dialog that opens (the print dialog) is cancelled
+    // at once; returns how many were cancelled since it was turned on.
+    Q_INVOKABLE void cancelDialogs(bool on)
+    {
+        if (!on) {
+            m_dialogTimer.stop();
+            return;
+        }
+        m_cancelled = 0;
+        m_dialogTimer.setInterval(20);
+        QObject::disconnect(&m_dialogTimer, nullptr, this, nullptr);
+        connect(&m_dialogTimer, &QTimer::timeout, this, [this]() {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                dialog->reject();
+                ++m_cancelled;
+            }
+        });
+        m_dialogTimer.start();
+    }
+    Q_INVOKABLE int cancelledDialogs() const { return m_cancelled; }
 
 private:
     QString workDir() const { return m_workDirs.empty() ? QDir::tempPath() : m_workDirs.back()->path(); }
 
     FakeKeyboard m_keyboard;
+    QTimer m_dialogTimer;
+    int m_cancelled = 0;
     std::vector<std::unique_ptr<LirraPageModel>> m_models;
     std::vector<std::unique_ptr<LirraProjectManager>> m_managers;
     std::vector<std::unique_ptr<QTemporaryDir>> m_workDirs;

@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QHash>
 #include <QtTest>
 #include <functional>
 
@@ -49,6 +52,25 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
 
+// The height in points of each word's box on the first page, by word.
+QHash<QString, double> wordHeights(const QString &path)
+{
+    QHash<QString, double> heights;
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        return heights;
+    QProcess process;
+    process.start(pdftotext, {"-bbox", "-f", "1", "-l", "1", "--", path, "-"});
+    process.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]+)<"));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    for (auto match = word.globalMatch(output); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        heights.insert(m.captured(3), m.captured(2).toDouble() - m.captured(1).toDouble());
+    }
+    return heights;
+}
+
 } // namespace
 
 class TestLirraHtmlBuilder : public QObject
@@ -84,9 +106,9 @@ private slots:
             b.appendAnswer("C", true, false);
             b.endList({"A", "C"});
         }) << QString("<ol>"
-                      "<li style=\"color: #6DB648; font-family: Calibri; font-size: 32;\">A</li>"
-                      "<li style=\"color: #FF0707; font-family: Calibri; font-size: 32;\">B</li>"
-                      "<li style=\"color: black; font-family: Calibri; font-size: 32;\">C</li>"
+                      "<li style=\"color: #6DB648; font-family: Calibri; font-size: 12pt;\">A</li>"
+                      "<li style=\"color: #FF0707; font-family: Calibri; font-size: 12pt;\">B</li>"
+                      "<li style=\"color: black; font-family: Calibri; font-size: 12pt;\">C</li>"
                       "</ol><i>Ответ: A, C</i>");
         QTest::newRow("choice without right answers") << Steps([](LirraHtmlBuilder &b) {
             b.beginList();
@@ -94,19 +116,19 @@ private slots:
             b.endList();
             b.beginList();
             b.endList(QStringList());
-        }) << QString("<ol><li style=\"color: black; font-family: Calibri; font-size: 32;\">A</li></ol><ol></ol>");
+        }) << QString("<ol><li style=\"color: black; font-family: Calibri; font-size: 12pt;\">A</li></ol><ol></ol>");
         QTest::newRow("typed, letter case ignored") << Steps([](LirraHtmlBuilder &b) {
             b.appendAnswer("МОСКВА", QStringList{"Питер", "москва"});
-        }) << QString("<p style=\"color: #6DB648; font-family: Calibri; font-size: 28;\">Ваш ответ: МОСКВА</p>"
-                      "<i style=\"font-family: Calibri; font-size: 28;\"> Ответ: Питер, москва</i>");
+        }) << QString("<p style=\"color: #6DB648; font-family: Calibri; font-size: 10.5pt;\">Ваш ответ: МОСКВА</p>"
+                      "<i style=\"font-family: Calibri; font-size: 10.5pt;\"> Ответ: Питер, москва</i>");
         QTest::newRow("typed, wrong and escaped") << Steps([](LirraHtmlBuilder &b) {
             b.appendAnswer("<b>x</b> & y", QStringList{"x"});
-        }) << QString("<p style=\"color: #FF0707; font-family: Calibri; font-size: 28;\">Ваш ответ: "
+        }) << QString("<p style=\"color: #FF0707; font-family: Calibri; font-size: 10.5pt;\">Ваш ответ: "
                       "&lt;b&gt;x&lt;/b&gt; &amp; y</p>"
-                      "<i style=\"font-family: Calibri; font-size: 28;\"> Ответ: x</i>");
+                      "<i style=\"font-family: Calibri; font-size: 10.5pt;\"> Ответ: x</i>");
         QTest::newRow("questionnaire") << Steps([](LirraHtmlBuilder &b) {
             b.appendAnswer("мой <ответ>");
-        }) << QString("<p style=\"color: #000000; font-family: Calibri; font-size: 28;\">Ваш ответ: мой &lt;ответ&gt;</p>");
+        }) << QString("<p style=\"color: #000000; font-family: Calibri; font-size: 10.5pt;\">Ваш ответ: мой &lt;ответ&gt;</p>");
         QTest::newRow("question with markup, picture and video") << Steps([](LirraHtmlBuilder &b) {
             b.appendQuestion("<b>2 + 2?</b>", "/p/a.png", "https://video.example/1");
         }) << QString("<hr><h2 style=\"text-align: center; font-size: 36\"> <b>2 + 2?</b></h2>"
@@ -136,7 +158,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&builder, "beginList"));
         QVERIFY(QMetaObject::invokeMethod(&builder, "appendAnswer", Q_ARG(QString, "x")));
         QVERIFY(QMetaObject::invokeMethod(&builder, "endList", Q_ARG(QStringList, QStringList{"y"})));
-        QCOMPARE(builder.body(), QString("<ol><p style=\"color: #000000; font-family: Calibri; font-size: 28;\">"
+        QCOMPARE(builder.body(), QString("<ol><p style=\"color: #000000; font-family: Calibri; font-size: 10.5pt;\">"
                                          "Ваш ответ: x</p></ol><i>Ответ: y</i>"));
     }
 
@@ -212,6 +234,49 @@ private slots:
             QVERIFY2(text.contains(piece), qPrintable(piece + " not in: " + text));
         // Nothing of a temporary file is left beside it.
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Контрольная.pdf"});
+    }
+
+    // On paper the answers keep their place between the question and the
+    // page's small print, whatever the program's default font.
+    void answersPrintAtTheirSize_data()
+    {
+        QTest::addColumn<int>("defaultPoints");
+        QTest::newRow("desktop default") << 9;
+        QTest::newRow("larger default") << 12;
+    }
+    void answersPrintAtTheirSize()
+    {
+        QFETCH(int, defaultPoints);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is missing: install poppler-utils");
+        const QFont old = QGuiApplication::font();
+        QFont font = old;
+        font.setPointSize(defaultPoints);
+        QGuiApplication::setFont(font);
+        LirraHtmlBuilder builder;
+        builder.appendMeta("Заголовок", "Описание", "19 декабря 2026 в 06:40", 50, 3);
+        builder.appendQuestion("Вопрос");
+        builder.beginList();
+        builder.appendAnswer("Выбранный", true, true);
+        builder.endList();
+        builder.appendQuestion("Второй");
+        builder.appendAnswer("Набранный", {"Набранный"});
+        const QString path = builder.printPdf(m_dir->path());
+        QGuiApplication::setFont(old);
+        QVERIFY(!path.isEmpty());
+        const QHash<QString, double> heights = wordHeights(path);
+        for (const char *word : {"Заголовок", "Вопрос", "Выбранный", "Набранный", "Завершен:"})
+            QVERIFY2(heights.value(word) > 0, word);
+        const double title = heights.value("Заголовок");
+        const double question = heights.value("Вопрос");
+        const double choice = heights.value("Выбранный");
+        const double typed = heights.value("Набранный");
+        const QString seen = QString("title %1, question %2, choice %3, typed %4").arg(title).arg(question).arg(choice).arg(typed);
+        // Calibri's box is one em: 12 and 10.5 points.
+        QVERIFY2(qAbs(choice - 12) < 0.5, qPrintable(seen));
+        QVERIFY2(qAbs(typed - 10.5) < 0.5, qPrintable(seen));
+        QVERIFY2(choice < question && question < title, qPrintable(seen));
+        QVERIFY2(choice > title / 3, qPrintable(seen));
     }
 
     void failedWriteIsReported()

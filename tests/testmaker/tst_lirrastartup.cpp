@@ -2,10 +2,14 @@
 // project on the command line and the choice of the first window.
 
 #include "testmaker/app/startup.h"
+#include "testmaker/pages/formattedtext.h"
 #include "tests/testmaker/projectfixture.h"
 #include "tests/testmaker/testsupport.h"
 
 #include <QApplication>
+#include <QDomDocument>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -107,6 +111,34 @@ private slots:
         writeFile(dir.path() + "/readme.txt", "not a font");
         QCOMPARE(lirra::loadFonts(dir.path() + "/"), QStringList{"Carlito"});
         QVERIFY(lirra::loadFonts(dir.path() + "/missing/").isEmpty());
+    }
+
+    // The folder beside the program offers a few families, Carlito for
+    // "Calibri" first, each with Cyrillic and its bold and italic styles; a
+    // family stored in a test resolves to itself, not to a stand-in.
+    void programFontsFolderOffersItsFamilies()
+    {
+        const QStringList families = lirra::loadFonts(QStringLiteral(TAVRI_BUILD_DIR "/fonts/"));
+        QCOMPARE(families, QStringList({"Carlito", "DejaVu Sans", "Liberation Sans", "Liberation Serif", "Noto Sans"}));
+        QFontDatabase database;
+        for (const QString &family : families) {
+            QVERIFY2(database.writingSystems(family).contains(QFontDatabase::Cyrillic), qPrintable(family));
+            QVERIFY2(database.bold(family, database.styleString(QFont(family, 12, QFont::Bold))), qPrintable(family));
+            bool slanted = false;
+            for (const QString &style : database.styles(family))
+                slanted = slanted || database.italic(family, style) || style.contains("Oblique");
+            QVERIFY2(slanted, qPrintable(family));
+
+            QDomDocument document;
+            QDomElement element = document.createElement("question");
+            FormattedText text;
+            text.text = "Вопрос";
+            text.font.setFamily(family);
+            formattedtext::write(element, text);
+            FormattedText read;
+            formattedtext::read(element, read);
+            QCOMPARE(QFontInfo(read.font).family(), family);
+        }
     }
 
     void picturesRootIsMade()

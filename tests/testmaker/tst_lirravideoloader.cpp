@@ -267,6 +267,77 @@ private slots:
         QVERIFY(loader.findChildren<QProcess *>().isEmpty());
     }
 
+    // Whatever way a link gives no stream, the loader says so once.
+    void everyLostStreamIsReported_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("withTool");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("refused") << "just words" << true << "video link refused: not an http or https address with a host";
+        QTest::newRow("no tool") << "https://video.example/1" << false << "no video tool installed (yt-dlp or youtube-dl)";
+        QTest::newRow("tool reports an error") << "https://error.example/1" << true << "";
+        QTest::newRow("no address") << "https://none.example/1" << true << "";
+        QTest::newRow("tool keeps failing") << "https://fail.example/1" << true << "";
+    }
+    void everyLostStreamIsReported()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, withTool);
+        QFETCH(QString, warning);
+        LocatorGuard guard(withTool ? m_tool : QString());
+        LirraVideoLoader loader;
+        QSignalSpy failed(&loader, &LirraVideoLoader::streamFailed);
+        QSignalSpy video(&loader, &LirraVideoLoader::loadedVideo);
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        loader.loadVideo(link);
+        const int budget = (LirraVideoLoader::kMaxRestarts + 2) * LirraVideoLoader::kRestartPauseMs + 10000;
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, budget);
+        QTRY_VERIFY(allEnded(loader));
+        QCOMPARE(failed.count(), 1);
+        for (const QList<QVariant> &arguments : qAsConst(video))
+            QVERIFY(arguments.at(0).toString().isEmpty());
+    }
+
+    // A page tells of a link that gave no video after the link itself, and
+    // takes the same link again as a new try.
+    void pageTellsOfAFailedLinkAndTriesItAgain()
+    {
+        LocatorGuard guard(m_tool);
+        QTemporaryDir project;
+        LirraEmptyTest page(project.path(), QDomElement());
+        QStringList events;
+        connect(&page, &LirraCustomTest::sourceVideoChanged, &page, [&](const QString &link) { events << "link " + link; });
+        connect(&page, &LirraCustomTest::videoFailedChanged, &page,
+                [&](bool failed) { events << (failed ? "failed" : "cleared"); });
+
+        QTest::ignoreMessage(QtWarningMsg, "video link refused: not an http or https address with a host");
+        page.setSourceVideo("just words");
+        QTRY_VERIFY(page.videoFailed());
+        QCOMPARE(events, QStringList({"link just words", "failed"}));
+        QCOMPARE(page.sourceVideo(), QString("just words"));
+
+        events.clear();
+        page.setSourceVideo("https://error.example/2");
+        QCOMPARE(events, QStringList({"cleared", "link https://error.example/2"}));
+        QTRY_VERIFY(page.videoFailed());
+        QCOMPARE(lines("runs-video").size(), 1);
+        // The same link again runs the tool again, and fails again.
+        events.clear();
+        page.setSourceVideo("https://error.example/2");
+        QVERIFY(!page.videoFailed());
+        QTRY_VERIFY(page.videoFailed());
+        QCOMPARE(events, QStringList({"cleared", "failed"}));
+        QCOMPARE(lines("runs-video").size(), 2);
+
+        // A link that works clears the flag, and no late failure sets it.
+        page.setSourceVideo("https://video.example/3");
+        QVERIFY(!page.videoFailed());
+        QTRY_COMPARE(page.video(), QString("https://stream.example/v.mp4?id=1"));
+        QCoreApplication::processEvents();
+        QVERIFY(!page.videoFailed());
+    }
+
     // The page's link goes through its loader into its video and thumbnail.
     void pageTakesTheAddresses()
     {

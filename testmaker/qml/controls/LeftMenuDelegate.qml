@@ -63,6 +63,12 @@ Item {
         visibleImage = !live
         reloadPreview()
     }
+    // Another test's snapshot is never shown: the title thumbnail stays
+    // through a change of test.
+    Connections {
+        target: typeof projectManager !== "undefined" ? projectManager : null
+        function onPathChanged() { thumb.reloadPreview() }
+    }
     Connections {
         target: pageModel
         function onPlayerChanged() { thumb.reloadPreview() }
@@ -121,6 +127,7 @@ Item {
 
             MouseArea {
                 id: dragArea
+                objectName: "thumbDragArea"
                 anchors.fill: parent
                 enabled: !(typeof lirraVideoPlayer !== "undefined" && lirraVideoPlayer && lirraVideoPlayer.playing)
                 pressAndHoldInterval: 300
@@ -167,9 +174,12 @@ Item {
             anchors.fill: parent
             onEntered: {
                 var from = drag.source ? drag.source.currentIndex : -1
-                if (from >= 0 && thumb.currentIndex >= 0 && from !== thumb.currentIndex) {
-                    pageModel.move(from, thumb.currentIndex)
-                    pageModel.currentTestIndex = thumb.currentIndex
+                var to = thumb.currentIndex
+                if (from >= 0 && to >= 0 && from !== to) {
+                    // After the move this thumbnail shows the displaced page:
+                    // the moved page is the one now at the place entered.
+                    pageModel.move(from, to)
+                    pageModel.currentTestIndex = to
                 }
             }
         }

@@ -78,9 +78,14 @@ FocusScope {
             onRemove: block.removed()
         }
 
+        // Only the video block has the page's video: the others would show
+        // its thumbnail over their own content.
         LirraVideo {
             id: videoView
             objectName: "blockVideo"
+            page: block.type === EmptyType.Video && typeof pageModel !== "undefined" && pageModel
+                  ? pageModel.currentTest : null
+            visible: block.type === EmptyType.Video && opacity > 0
             height: getScaledValue(360)
             width: block.thumbnail.length > 0 ? getScaledValue(640) : block.width - getScaledValue(40)
             x: block.thumbnail.length > 0 ? (parent.width - width) / 2 : 0

@@ -16,12 +16,16 @@ FocusScope {
     property string videoLink: page ? page.video : ""
     property string thumbnail: page ? page.tumbnail : ""
     readonly property string sourceLink: page ? page.sourceVideo : ""
+    // The page's link gave no video (a page without the flag never fails).
+    readonly property bool linkFailed: page && page.videoFailed === true
     property alias textField: field
     property bool removeVisible: true
     // The player, the format panel and the bottom menu of the main window.
     property var player: typeof lirraVideoPlayer !== "undefined" ? lirraVideoPlayer : null
     property var formatPanel: typeof lirraColorWheelDialog !== "undefined" ? lirraColorWheelDialog : null
     property var bottomMenu: typeof lirraBottomMenu !== "undefined" ? lirraBottomMenu : null
+    property var notification: typeof lirraNotification !== "undefined" ? lirraNotification : null
+    readonly property string failureMessage: qsTr("The video could not be loaded from the link")
     readonly property bool inPlayer: typeof pageModel !== "undefined" && pageModel ? pageModel.player : false
 
     property bool activateDrag: false
@@ -33,7 +37,8 @@ FocusScope {
 
     property bool busyVideo: false
     property bool busyThumbnail: false
-    readonly property bool busy: busyVideo || busyThumbnail
+    // A thumbnail that never comes does not hold up a video that came.
+    readonly property bool busy: busyVideo || (busyThumbnail && videoLink === "")
 
     signal removed()
     signal loadVideo(var url)
@@ -57,9 +62,18 @@ FocusScope {
         if (sourceLink !== "" && videoLink === "") {
             show()
             field.text = sourceLink
-            busyVideo = true
-            busyThumbnail = true
+            busyVideo = !linkFailed
+            busyThumbnail = !linkFailed
         }
+    }
+    // The wait ends; the link stays in the field to be mended or removed.
+    function reportFailure() {
+        busyVideo = false
+        busyThumbnail = false
+        if (field.text === "")
+            field.text = sourceLink
+        if (visible && notification)
+            notification.show(failureMessage)
     }
 
     width: scaled(640)
@@ -68,6 +82,7 @@ FocusScope {
     visible: opacity > 0
 
     onSourceLinkChanged: waitForLink()
+    onLinkFailedChanged: if (linkFailed) reportFailure()
     onThumbnailChanged: busyThumbnail = false
     onVideoLinkChanged: busyVideo = false
     // A page that comes with its link already shows it.

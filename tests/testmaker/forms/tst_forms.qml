@@ -252,6 +252,43 @@ Item {
             compare(question.text, "Question " + row)
         }
 
+        // Showing a new page's form leaves the page's question format as the
+        // page made it; typing and a reopened form keep it too.
+        function test_new_question_keeps_its_format_data() {
+            return [
+                { tag: "single choice", type: TestType.Single },
+                { tag: "multiple choice", type: TestType.Multi },
+                { tag: "typed answer", type: TestType.Text }
+            ]
+        }
+        function test_new_question_keeps_its_format(data) {
+            pageModel.append()
+            var row = pageModel.rowCount() - 1
+            pageModel.changeTestType(row, data.type)
+            compare(pageModel.itemByIndex(row).type(), data.type)
+            var form = showForm(row)
+            var page = pageModel.itemByIndex(row)
+            function checkFormat() {
+                compare(page.questionColor(), "#1f75de")
+                compare(page.questionFont().family, "Calibri")
+                compare(page.questionFont().pointSize, 24)
+                compare(page.questionFont().bold, true)
+            }
+            checkFormat()
+            var question = findChild(form, "questionField")
+            verify(Qt.colorEqual(question.color, "#1f75de"))
+            compare(question.font.pointSize, 24)
+            question.textArea.forceActiveFocus()
+            typeText("Q")
+            compare(page.question(), "Q")
+            checkFormat()
+            // The page shown again, as after a page change.
+            form = showForm(row)
+            compare(findChild(form, "questionField").text, "Q")
+            checkFormat()
+            lirraColorWheelDialog.close()
+        }
+
         function test_format_panel_follows_the_focused_field() {
             var row = makeChoicePage(TestType.Single, 1, [0])
             var page = pageModel.itemByIndex(row)

@@ -84,8 +84,8 @@ Item {
 
         function test_save_road_page_order_data() {
             return [
-                { tag: "three pages", pages: 3, order: ["0e", "1e", "2e", "-1p", "0p", "1p", "2p"], last: 2 },
-                { tag: "no pages", pages: 0, order: ["-1p"], last: -1 }
+                { tag: "three pages", pages: 3, order: ["-1e", "0e", "1e", "2e", "-1p", "0p", "1p", "2p"], last: 2 },
+                { tag: "no pages", pages: 0, order: ["-1e", "-1p"], last: -1 }
             ]
         }
         function test_save_road_page_order(data) {
@@ -102,9 +102,28 @@ Item {
             // The walk after a change of mode stays out of the save road.
             compare(menu.isShow, false)
             compare(testHelper.previewCount("player"), data.pages + 1)
-            compare(testHelper.previewCount("editor"), data.pages)
+            // The title page's editor snapshot is what printing and its
+            // thumbnail show.
+            compare(testHelper.previewCount("editor"), data.pages + 1)
+            verify(String(findChild(menu, "titleThumb").sourceImage).indexOf("/preview/editor/") >= 0)
             compare(savedSpy.count, 1)
             verify(testHelper.exists(testHelper.fileUrl("road.tavritest")))
+        }
+
+        // Printing grabs every page in the editor, the title page first, and
+        // comes back to the page it started from.
+        function test_print_road_grabs_every_page() {
+            addPages(2)
+            pageModel.currentTestIndex = 1
+            testHelper.cancelDialogs(true)
+            // As the right menu's Print starts it.
+            pageModel.currentTestIndex = -1
+            menu.printPages(1)
+            tryCompare(root, "previews", ["-1e", "0e", "1e"], 10000)
+            tryVerify(function() { return testHelper.cancelledDialogs() === 1 }, 10000, "no print dialog")
+            testHelper.cancelDialogs(false)
+            compare(pageModel.currentTestIndex, 1)
+            compare(testHelper.previewCount("editor"), 3)
         }
 
         function test_save_as_for_a_never_saved_test() {
@@ -454,6 +473,57 @@ Item {
             pageModel.result = false
             pageModel.player = false
             tryCompare(loader(), "visible", false, 5000)
+        }
+
+        // The walk through both modes gives every page a form of its own:
+        // none of them writes the field's own colour or font into the page.
+        function test_save_road_keeps_the_question_format() {
+            addPages(1)
+            pageModel.changeTestType(0, TestType.Text)
+            addPages(1)
+            pageModel.changeTestType(1, TestType.Multi)
+            addPages(1)
+            pageModel.itemByIndex(2).setQuestionColor("#a82f2f")
+            pageModel.currentTestIndex = 0
+            menu.urlProject = path("format.tavritest")
+            menu.save()
+            waitForSaveEnd()
+            compare(savedSpy.count, 1)
+            var colours = ["#1f75de", "#1f75de", "#a82f2f"]
+            for (var i = 0; i < 3; ++i) {
+                var page = pageModel.itemByIndex(i)
+                compare(page.questionColor(), colours[i], "page " + i)
+                compare(page.questionFont().family, "Calibri", "page " + i)
+                compare(page.questionFont().pointSize, 24, "page " + i)
+                compare(page.questionFont().bold, true, "page " + i)
+            }
+        }
+
+        // Page 4 dragged onto page 3 takes its place and stays the page on show.
+        function test_moved_page_stays_current() {
+            addPages(3)
+            menu.isShow = true
+            var list = findChild(menu, "pageList")
+            tryVerify(function() { return list.visible && list.itemAtIndex(2) !== null })
+            pageModel.currentTestIndex = 2
+            var moved = pageModel.itemByIndex(2)
+            var displaced = pageModel.itemByIndex(1)
+            waitForRendering(list)
+            var source = list.itemAtIndex(2)
+            var target = list.itemAtIndex(1)
+            var area = findChild(source, "thumbDragArea")
+            var from = source.mapToItem(list, source.width / 2, source.width * 9 / 32)
+            var to = target.mapToItem(list, target.width / 2, target.width * 9 / 32)
+            mousePress(list, from.x, from.y)
+            tryVerify(function() { return area.drag.target !== null }, 5000, "the thumbnail was never lifted")
+            for (var step = 1; step <= 10; ++step)
+                mouseMove(list, from.x, from.y + (to.y - from.y) * step / 10)
+            tryVerify(function() { return pageModel.itemByIndex(1) === moved }, 5000, "the page did not move")
+            mouseRelease(list, to.x, to.y)
+            compare(pageModel.itemByIndex(2), displaced)
+            compare(pageModel.currentTestIndex, 1)
+            verify(pageModel.currentTest === moved)
+            menu.isShow = false
         }
 
         function test_mode_change_walks_every_page() {

@@ -152,6 +152,82 @@ Item {
             pageModel.player = false
         }
 
+        // Each block shows the view of its own kind only: the video's
+        // thumbnail never covers the text or the pictures.
+        function checkBlockViews(page, where) {
+            tryCompare(blockList(), "count", 3)
+            for (var row = 0; row < 3; ++row)
+                tryVerify(function() { return delegateAt(row) !== null }, 5000, where + ": block " + row)
+            for (row = 0; row < 3; ++row) {
+                var block = delegateAt(row)
+                var type = page.contentType(row)
+                compare(block.type, type, where)
+                var video = findChild(block, "blockVideo")
+                var text = findChild(block, "blockText")
+                var picture = findChild(block, "blockPicture")
+                if (type === EmptyType.Video)
+                    tryVerify(function() { return video.visible && findChild(video, "preview").visible }, 5000,
+                              where + ": the video block shows its thumbnail")
+                else
+                    compare(video.visible, false, where + ": a video in block " + row + " of type " + type)
+                compare(text.visible, type === EmptyType.Text, where + ": text in block " + row)
+                compare(picture.visible, type === EmptyType.Picture, where + ": picture in block " + row)
+            }
+            var textRow = page.order(EmptyType.Text)
+            compare(delegateAt(textRow).textField.text, "words", where)
+            verify(Qt.colorEqual(delegateAt(textRow).textField.color, "#a82f2f"), where)
+        }
+        function test_each_block_shows_its_own_view() {
+            var page = freePage()
+            var index = pageModel.currentTestIndex
+            page.appendContent(EmptyType.Text)
+            tryVerify(function() { return delegateAt(0) !== null })
+            delegateAt(0).textField.text = "words"
+            delegateAt(0).textField.color = "#a82f2f"
+            withPicture(page)
+            page.appendContent(EmptyType.Video)
+            tryVerify(function() { return delegateAt(2) !== null })
+            page.sourceVideo = "https://video.example/1"
+            tryCompare(page, "video", "http://127.0.0.1:9/stream.mp4", 10000)
+            tryCompare(page, "tumbnail", "http://127.0.0.1:9/thumbnail.jpg", 10000)
+            checkBlockViews(page, "editor")
+
+            pageModel.player = true
+            pageModel.currentTestIndex = index
+            tryVerify(function() { return delegateAt(0) !== null })
+            checkBlockViews(page, "player")
+            pageModel.player = false
+
+            // Away and back.
+            pageModel.currentTestIndex = -1
+            pageModel.currentTestIndex = index
+            checkBlockViews(page, "after a page change")
+
+            verify(testHelper.saveAndReload())
+            pageModel.currentTestIndex = index
+            var again = pageModel.castToEmptyTest(pageModel.currentTest)
+            tryCompare(again, "video", "http://127.0.0.1:9/stream.mp4", 10000)
+            tryCompare(again, "tumbnail", "http://127.0.0.1:9/thumbnail.jpg", 10000)
+            checkBlockViews(again, "reopened")
+        }
+
+        // A link the tool rejects ends the wait of the video block.
+        function test_rejected_link_ends_the_wait() {
+            var page = freePage()
+            page.appendContent(EmptyType.Video)
+            tryVerify(function() { return delegateAt(0) !== null })
+            var video = findChild(delegateAt(0), "blockVideo")
+            var field = video.textField
+            field.forceActiveFocus()
+            field.text = "https://bad.example/1"
+            keyClick(Qt.Key_Return)
+            verify(video.busy)
+            tryVerify(function() { return page.videoFailed }, 10000)
+            verify(!video.busy)
+            verify(field.visible)
+            compare(field.text, "https://bad.example/1")
+        }
+
         function test_title_form_writes_and_reloads() {
             pageModel.currentTestIndex = -1
             tryVerify(function() { return contentPage.loader.item !== null })

@@ -5,6 +5,8 @@
 #include "testmaker/app/startup.h"
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/project/lirraprojectmanager.h"
+#include "platform/programlocator.h"
+#include "tests/common/guards.h"
 #include "tests/testmaker/testsupport.h"
 
 #include <QApplication>
@@ -14,7 +16,19 @@
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQuickTest>
+
+// The system's programs, but the video tool is the test's own.
+class VideoToolLocator : public platform::ProgramLocator
+{
+public:
+    QString videoTool;
+    QString find(const QString &tool) const override
+    {
+        return tool == QLatin1String("youtube-dl") ? videoTool : platform::SystemProgramLocator().find(tool);
+    }
+};
 
 class Setup : public QObject
 {
@@ -23,6 +37,16 @@ class Setup : public QObject
 public slots:
     void applicationAvailable()
     {
+        // Video links resolve through a stand-in for the video tool that
+        // answers addresses on loopback; "bad" links it rejects.
+        m_locator.videoTool = testsupport::writeScript(m_tools.path(), QStringLiteral("video-tool"),
+                                     "for a; do link=\"$a\"; done\n"
+                                     "case \"$link\" in *bad*) echo \"ERROR: Unsupported URL\"; exit 0;; esac\n"
+                                     "if [ \"$1\" = --list-thumbnails ]; then\n"
+                                     "  echo '0 320 180 http://127.0.0.1:9/thumbnail.jpg'\n"
+                                     "else\n"
+                                     "  echo 'http://127.0.0.1:9/stream.mp4'\n"
+                                     "fi");
         lirra::initResources();
         lirra::registerQmlTypes();
         m_model = new LirraPageModel(this);
@@ -87,6 +111,9 @@ public:
     }
 
 private:
+    QTemporaryDir m_tools;
+    VideoToolLocator m_locator;
+    testing::FakeGuard<platform::ProgramLocator> m_installed{platform::setProgramLocator, &m_locator};
     LirraPageModel *m_model = nullptr;
     LirraProjectManager *m_manager = nullptr;
 };

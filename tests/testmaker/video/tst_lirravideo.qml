@@ -17,6 +17,12 @@ Item {
         property string video: ""
         property string tumbnail: ""
         property string sourceVideo: ""
+        property bool videoFailed: false
+    }
+    QtObject {
+        id: notification
+        property var messages: []
+        function show(text) { messages = messages.concat([text]) }
     }
 
     QtObject {
@@ -33,6 +39,7 @@ Item {
         page: page
         player: player
         bottomMenu: bottomMenu
+        notification: notification
     }
 
     LirraPlayerSlider {
@@ -48,6 +55,19 @@ Item {
         anchors.fill: parent
         uiScale: 1
         source: ""
+    }
+
+    // Busy dots on any frame drawn over a local video that plays with all
+    // its data at hand.
+    property bool busyWhilePlaying: false
+    property var playerVideo: null
+    Connections {
+        target: root.Window.window
+        function onFrameSwapped() {
+            if (root.playerVideo && player.busy && root.playerVideo.playbackState === MediaPlayer.PlayingState
+                    && root.playerVideo.status === MediaPlayer.Buffered)
+                root.busyWhilePlaying = true
+        }
     }
 
     SignalSpy { id: removedSpy; target: control; signalName: "removed" }
@@ -127,6 +147,8 @@ Item {
             page.video = ""
             page.tumbnail = ""
             page.sourceVideo = ""
+            page.videoFailed = false
+            notification.messages = []
             control.hide()
             control.busyVideo = false
             control.busyThumbnail = false
@@ -148,6 +170,34 @@ Item {
             verify(!control.busy)
             verify(findChild(control, "preview").visible)
             verify(!control.textField.visible)
+        }
+
+        // A link that gives no video ends the wait with a message and
+        // leaves the link in the field, also for a control made afterwards.
+        function test_failedLinkEndsTheWait() {
+            page.sourceVideo = "https://bad.example/1"
+            verify(control.busy)
+            page.videoFailed = true
+            verify(!control.busy)
+            verify(control.textField.visible)
+            compare(control.textField.text, "https://bad.example/1")
+            compare(notification.messages, ["Не удалось загрузить видео по ссылке"])
+            var component = Qt.createComponent("qrc:/qml/controls/LirraVideo.qml")
+            var later = component.createObject(root, { page: page, notification: notification })
+            verify(later)
+            compare(later.opacity, 1)
+            verify(!later.busy)
+            compare(later.textField.text, "https://bad.example/1")
+            later.destroy()
+        }
+
+        // A video without a thumbnail is shown without waiting for one.
+        function test_videoWithoutThumbnailEndsTheWait() {
+            page.sourceVideo = "https://video.example/5"
+            verify(control.busy)
+            page.video = testVideo
+            verify(!control.busy)
+            verify(findChild(control, "preview").visible)
         }
 
         function test_enterSubmitsTheTrimmedLink() {
@@ -212,6 +262,7 @@ Item {
 
         function initTestCase() {
             verify(testVideo !== "", "ffmpeg could not make the test video")
+            root.playerVideo = video
             player.source = testVideo
         }
 
@@ -236,6 +287,20 @@ Item {
             verify(!video.muted)
             // Two seconds later the end has unchecked the play button.
             tryCompare(player, "playing", false, 10000)
+        }
+
+        // A local file never waits for data: no busy dots while it plays,
+        // at its end, or when it is played again from there.
+        function test_localVideoShowsNoBusyDots() {
+            for (var round = 0; round < 2; ++round) {
+                root.busyWhilePlaying = false
+                player.playing = true
+                tryCompare(video, "playbackState", MediaPlayer.PlayingState, 10000)
+                tryVerify(function() { return player.seeking > 0 }, 10000)
+                tryCompare(player, "playing", false, 10000)
+                compare(root.busyWhilePlaying, false, "busy dots while playing, round " + round)
+                compare(player.busy, false, "busy dots after the end, round " + round)
+            }
         }
 
         function test_timelineSeeksOnRelease() {

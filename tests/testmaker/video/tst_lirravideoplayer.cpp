@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrl>
 #include <QtQuickTest>
 
@@ -19,7 +20,13 @@ class Setup : public QObject
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { lirra::initResources(); }
+    // The program's Russian catalogue, as the program loads it.
+    void applicationAvailable()
+    {
+        lirra::initResources();
+        if (m_translator.load(QStringLiteral(TAVRI_BUILD_DIR "/lirratest_ru")))
+            QCoreApplication::installTranslator(&m_translator);
+    }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
@@ -51,6 +58,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QTranslator m_translator;
 };
 
 int main(int argc, char **argv)
