@@ -335,6 +335,7 @@ ApplicationWindow {
             }
         }
         Image {
+            objectName: "playerCloseButton"
             width: getScaledValue(52)
             height: width
             source: "qrc:/icons/btn_close_app.svg"
@@ -343,26 +344,14 @@ ApplicationWindow {
             MouseArea {
                 anchors.fill: parent
                 onClicked: {
-                    if (pageModel.editable) {
-                        lirraSaveProjectDialog.accepted.connect(saveAndClose)
-                        lirraSaveProjectDialog.declined.connect(closeWithoutSaving)
-                        lirraSaveProjectDialog.open()
-                    } else {
+                    if (!pageModel.editable) {
                         lirraMainWindow.close()
+                        return
                     }
-                }
-                function saveAndClose() {
-                    disconnectAnswers()
-                    lirraLeftMenu.closeAfterSave = true
-                    lirraLeftMenu.save()
-                }
-                function closeWithoutSaving() {
-                    disconnectAnswers()
-                    lirraMainWindow.close()
-                }
-                function disconnectAnswers() {
-                    lirraSaveProjectDialog.accepted.disconnect(saveAndClose)
-                    lirraSaveProjectDialog.declined.disconnect(closeWithoutSaving)
+                    lirraSaveProjectDialog.ask(function() {
+                        lirraLeftMenu.closeAfterSave = true
+                        lirraLeftMenu.save()
+                    }, function() { lirraMainWindow.close() })
                 }
             }
         }

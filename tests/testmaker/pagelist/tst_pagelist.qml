@@ -268,6 +268,80 @@ Item {
             compare(savedSpy.count, data.save ? 1 : 0)
         }
 
+        // The question a close button asked was dismissed; later questions on
+        // the same dialog answer for their own askers only.
+        function test_close_buttons_after_a_dismissed_question_data() {
+            var rows = []
+            var buttons = ["editor", "player"]
+            var dismissals = ["escape", "outside"]
+            var laters = ["create no", "open yes", "close no", "close yes"]
+            for (var b = 0; b < buttons.length; ++b)
+                for (var d = 0; d < dismissals.length; ++d)
+                    for (var l = 0; l < laters.length; ++l)
+                        rows.push({ tag: buttons[b] + ", " + dismissals[d] + ", " + laters[l],
+                                    button: buttons[b], dismiss: dismissals[d], later: laters[l] })
+            return rows
+        }
+        function test_close_buttons_after_a_dismissed_question(data) {
+            addPages(2)
+            menu.urlProject = path("dismissed.tavritest")
+            var question = menu.saveQuestion
+            if (data.button === "player") {
+                pageModel.player = true
+                tryCompare(loader(), "visible", false, 10000)
+                menu.isShow = true
+            }
+            var close = findChild(root.win.contentItem,
+                                  data.button === "player" ? "playerCloseButton" : "editorCloseButton")
+            tryCompare(close, "visible", true)
+            waitForRendering(root.win.contentItem)
+            // The last test's answer may still be fading out over the button.
+            tryCompare(question, "visible", false)
+            mouseClick(close)
+            tryCompare(question, "opened", true)
+            if (data.dismiss === "escape") {
+                root.win.requestActivate()
+                tryCompare(root.win, "active", true)
+                keyClick(Qt.Key_Escape)
+            }
+            else
+                mouseClick(root.win.contentItem, root.win.width / 2, 5)
+            tryCompare(question, "visible", false)
+            verify(root.win.visible)
+            var closing = data.later.indexOf("close") === 0
+            if (data.button === "player" && !closing) {
+                pageModel.player = false
+                tryCompare(loader(), "visible", false, 10000)
+            }
+
+            if (data.later === "create no") {
+                menu.create()
+                answer(question, "noButton")
+                tryCompare(pageModel, "countPages", 0)
+                compare(menu.urlProject, "")
+            } else if (data.later === "open yes") {
+                menu.open()
+                answer(question, "yesButton")
+                waitForSaveEnd()
+                compare(savedSpy.count, 1)
+                tryCompare(menu.openDialog, "visible", true)
+                menu.openDialog.reject()
+                tryCompare(menu.openDialog, "visible", false)
+                compare(menu.closeAfterSave, false)
+            } else {
+                // The button's own question, asked again, still closes the window.
+                tryCompare(close, "visible", true)
+                mouseClick(close)
+                answer(question, data.later === "close yes" ? "yesButton" : "noButton")
+                tryCompare(root.win, "visible", false, 20000)
+                compare(savedSpy.count, data.later === "close yes" ? 1 : 0)
+                return
+            }
+            // Nothing was left listening: the window stays open.
+            verify(root.win.visible, "the window closed on an answer to another question")
+            compare(savedSpy.count, data.later === "open yes" ? 1 : 0)
+        }
+
         function openPanel() {
             menu.isShow = true
             tryCompare(menu, "width", menu.scaled(363))
@@ -367,7 +441,7 @@ Item {
             tryVerify(function() { return list.itemAtIndex(0) !== null })
             var thumb = list.itemAtIndex(0)
             verify(thumb.dragable)
-            verify(findChild(thumb, "thumbMenuButton").visible)
+            tryCompare(findChild(thumb, "thumbMenuButton"), "visible", true)
             pageModel.player = true
             tryCompare(loader(), "visible", false, 5000)
             verify(!thumb.dragable)
