@@ -240,6 +240,47 @@ Item {
             compare(page.answerText(0), "")
         }
 
+        // A finger finds the box by its face, not only by its small arrow.
+        function test_choice_boxes_open_from_a_press_anywhere_data() {
+            var rows = []
+            var boxes = ["weightBox", "familyBox"]
+            var places = ["face", "left end", "arrow"]
+            var ways = ["mouse", "touch"]
+            for (var b = 0; b < boxes.length; ++b)
+                for (var p = 0; p < places.length; ++p)
+                    for (var w = 0; w < ways.length; ++w)
+                        rows.push({ tag: boxes[b] + ", " + places[p] + ", " + ways[w],
+                                    box: boxes[b], place: places[p], way: ways[w] })
+            return rows
+        }
+        function test_choice_boxes_open_from_a_press_anywhere(data) {
+            var row = makeChoicePage(TestType.Single, 1, [0])
+            var form = showForm(row)
+            var box
+            if (data.box === "weightBox") {
+                box = findChild(form, "weightBox")
+            } else {
+                findChild(form, "questionField").textArea.forceActiveFocus()
+                tryCompare(lirraColorWheelDialog, "opacity", 1)
+                box = findChild(lirraColorWheelDialog.formatControl, "familyBox")
+            }
+            verify(box)
+            waitForRendering(box)
+            var x = data.place === "face" ? box.width / 2
+                  : data.place === "left end" ? 3
+                  : box.indicator.x + box.indicator.width / 2
+            var y = box.height / 2
+            if (data.way === "mouse") {
+                mouseClick(box, x, y)
+            } else {
+                touchEvent(box).press(0, box, x, y).commit()
+                touchEvent(box).release(0, box, x, y).commit()
+            }
+            tryCompare(box.popup, "visible", true)
+            box.popup.close()
+            tryCompare(box.popup, "visible", false)
+        }
+
         function test_alignment_change_keeps_the_question() {
             var row = makeChoicePage(TestType.Single, 1, [0])
             var page = pageModel.itemByIndex(row)
