@@ -61,6 +61,8 @@ Item {
             // Clicks of one test are never taken for a double click with the last one's.
             wait(Qt.styleHints.mouseDoubleClickInterval + 20)
             formLoader.source = ""
+            formLoader.x = 0
+            formLoader.y = 120
             wait(0) // the form that goes is deleted later
             resultPage.visible = false
             pageModel.result = false
@@ -279,6 +281,49 @@ Item {
             tryCompare(box.popup, "visible", true)
             box.popup.close()
             tryCompare(box.popup, "visible", false)
+        }
+
+        // A form at the top of the screen has no room above it: the panel
+        // comes down to the screen's edge instead of leaving it.
+        function test_format_panel_stays_on_screen_data() {
+            return [
+                { tag: "title field", form: "qrc:/qml/LirraMainPage.qml", field: "titleField", x: 190 },
+                { tag: "description field", form: "qrc:/qml/LirraMainPage.qml", field: "descriptionField", x: 190 },
+                { tag: "choice question", form: "single", field: "questionField", x: 190 },
+                { tag: "typed-answer question", form: "text", field: "questionField", x: 190 },
+                { tag: "title field at the left edge", form: "qrc:/qml/LirraMainPage.qml", field: "titleField", x: -600 },
+                { tag: "choice question at the right edge", form: "single", field: "questionField", x: 900 }
+            ]
+        }
+        function test_format_panel_stays_on_screen(data) {
+            var form
+            formLoader.x = data.x
+            formLoader.y = 0
+            if (data.form === "single" || data.form === "text") {
+                var row = makeChoicePage(TestType.Single, 1, [0])
+                if (data.form === "text")
+                    pageModel.changeTestType(row, TestType.Text)
+                form = showForm(row)
+            } else {
+                formLoader.source = data.form
+                tryCompare(formLoader, "status", Loader.Ready)
+                form = formLoader.item
+                waitForRendering(form)
+            }
+            var field = findChild(form, data.field)
+            verify(field)
+            var panel = lirraColorWheelDialog
+            // Hidden and far away, so that only the form's placing brings it back.
+            tryCompare(panel, "opacity", 0)
+            panel.x = -5000
+            panel.y = -5000
+            field.textArea.forceActiveFocus()
+            tryCompare(panel, "opacity", 1)
+            verify(panel.height > 0)
+            verify(panel.y >= 0, "panel top at " + panel.y)
+            verify(panel.y + panel.height <= root.height, "panel bottom at " + (panel.y + panel.height))
+            verify(panel.x >= 0, "panel left at " + panel.x)
+            verify(panel.x + panel.width <= root.width, "panel right at " + (panel.x + panel.width))
         }
 
         function test_alignment_change_keeps_the_question() {
