@@ -79,6 +79,7 @@ ApplicationWindow {
         infoWindow: lirraInfoWindow
         formatPanel: lirraColorWheelDialog
         settingsDialog: lirraSettingsTestDialog
+        backgroundDialog: lirraBackgroundDialog
         onIsShowChanged: if (lirraColorWheelDialog.visible) lirraColorWheelDialog.close()
     }
 
@@ -105,16 +106,17 @@ ApplicationWindow {
         visible: !pageModel.player || pageModel.editable
     }
 
-    SettingsTestDialog {
-        id: lirraSettingsTestDialog
-        objectName: "settingsTestDialog"
-    }
-
     BackgroundSelector {
         id: lirraBackgroundDialog
         objectName: "backgroundDialog"
         onBackgroundColorChanged: if (pageModel.currentTest) pageModel.currentTest.backgroundColor = backgroundColor
         onBackgroundTypeChanged: if (pageModel.currentTest) pageModel.currentTest.background = String(backgroundType)
+    }
+
+    // Above the background dialog: both open from the right menu and may meet.
+    SettingsTestDialog {
+        id: lirraSettingsTestDialog
+        objectName: "settingsTestDialog"
     }
 
     LirraVideoPlayer {

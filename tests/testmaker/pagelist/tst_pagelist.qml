@@ -342,6 +342,42 @@ Item {
             compare(savedSpy.count, data.later === "open yes" ? 1 : 0)
         }
 
+        // The background and test settings dialogs, opened from the right
+        // menu, meet; the page list's handle puts both away.
+        function test_tool_dialogs_stack_and_leave_with_the_handle() {
+            var content = root.win.contentItem
+            var rightMenu = findChild(content, "rightMenu")
+            var background = findChild(content, "backgroundDialog")
+            var settings = findChild(content, "settingsTestDialog")
+            var background_button = findChild(rightMenu, "backgroundButton")
+            tryCompare(background_button.button, "opacity", 1)
+            mouseClick(background_button)
+            tryCompare(background, "opacity", 1)
+            mouseClick(findChild(rightMenu, "settingsButton"))
+            var grade = findChild(rightMenu, "gradeItem")
+            tryCompare(grade.button, "opacity", 1)
+            mouseClick(grade)
+            tryCompare(settings, "opacity", 1)
+            verify(background.visible)
+
+            // Dragged over each other, the settings stay in sight.
+            var cx = settings.x + settings.width / 2
+            var cy = settings.y + settings.height / 2
+            background.x = cx - background.width / 2
+            background.y = cy - background.height / 2
+            compare(content.childAt(cx, cy), settings)
+
+            var handle = findChild(menu, "panelHandle")
+            mouseClick(handle)
+            tryCompare(background, "opacity", 0)
+            tryCompare(settings, "opacity", 0)
+            verify(!background.visible)
+            verify(!settings.visible)
+            tryCompare(menu, "isShow", true)
+            mouseClick(handle)
+            tryCompare(menu, "isShow", false)
+        }
+
         function openPanel() {
             menu.isShow = true
             tryCompare(menu, "width", menu.scaled(363))
