@@ -197,13 +197,16 @@ ApplicationWindow {
         property bool show: false
 
         z: 100
-        width: lirraMainWindow.width / 2
+        // Sized from the item it lies in: that follows every size the window
+        // takes, its first one included, so the keys are laid out for the
+        // panel they are drawn in.
+        width: parent ? parent.width / 2 : 0
         externalLanguageSwitchEnabled: true
         visible: enable && (Qt.inputMethod.visible || show)
         onVisibleChanged: {
-            if (visible) {
-                x = (lirraMainWindow.width - width) / 2
-                y = lirraMainWindow.height - height
+            if (visible && parent) {
+                x = (parent.width - width) / 2
+                y = parent.height - height
             }
         }
 
@@ -215,9 +218,9 @@ ApplicationWindow {
                 x: index === 0 ? 0 : lirraKeyboard.width - width
                 drag.target: lirraKeyboard
                 drag.minimumX: -lirraKeyboard.width / 2
-                drag.maximumX: lirraMainWindow.width - lirraKeyboard.width / 2
+                drag.maximumX: lirraKeyboard.parent ? lirraKeyboard.parent.width - lirraKeyboard.width / 2 : 0
                 drag.minimumY: -lirraKeyboard.height / 2
-                drag.maximumY: lirraMainWindow.height - lirraKeyboard.height / 2
+                drag.maximumY: lirraKeyboard.parent ? lirraKeyboard.parent.height - lirraKeyboard.height / 2 : 0
             }
         }
     }

@@ -137,11 +137,16 @@ Item {
             menu.saveAsDialog.reject()
             tryCompare(menu.saveAsDialog, "visible", false)
             keyboard.enable = true
-            menu.saveAsDialog.open()
-            tryCompare(menu.saveAsDialog, "visible", true)
-            compare(testHelper.keyboardStarts(), before + 1)
-            menu.saveAsDialog.reject()
-            tryCompare(menu.saveAsDialog, "visible", false)
+            // Every opening asks for a keyboard, whether one is open or not.
+            for (var i = 1; i <= 2; ++i) {
+                menu.saveAsDialog.open()
+                tryCompare(menu.saveAsDialog, "visible", true)
+                tryVerify(function() { return testHelper.keyboardStarts() === before + i }, 5000,
+                          "opening " + i + " started " + (testHelper.keyboardStarts() - before) + " keyboards")
+                compare(testHelper.keyboardStarts(), before + i)
+                menu.saveAsDialog.reject()
+                tryCompare(menu.saveAsDialog, "visible", false)
+            }
             keyboard.enable = false
         }
 
