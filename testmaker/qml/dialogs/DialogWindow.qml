@@ -40,8 +40,6 @@ Popup {
     height: scaled(200)
     anchors.centerIn: parent
     modal: true
-    // Escape reaches a popup only while it holds the focus.
-    focus: true
     dim: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
