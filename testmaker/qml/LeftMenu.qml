@@ -55,28 +55,13 @@ FocusScope {
         return typeof lirraVideoPlayer !== "undefined" && lirraVideoPlayer && lirraVideoPlayer.playing
     }
 
-    // One answer of a question dialog, whichever button gives it.
+    // The question dialog hands its answer to this asker alone.
     function ask(dialog, onYes, onNo) {
         if (!dialog) {
             onNo()
             return
         }
-        var answered = false
-        function disconnectAll() {
-            if (answered)
-                return
-            answered = true
-            dialog.accepted.disconnect(yes)
-            dialog.declined.disconnect(no)
-            dialog.closed.disconnect(gone)
-        }
-        function yes() { disconnectAll(); onYes() }
-        function no() { disconnectAll(); onNo() }
-        function gone() { Qt.callLater(disconnectAll) }
-        dialog.accepted.connect(yes)
-        dialog.declined.connect(no)
-        dialog.closed.connect(gone)
-        dialog.open()
+        dialog.ask(onYes, onNo)
     }
 
     // Save road.

@@ -26,8 +26,7 @@ Item {
         if (!panel || !panel.parent)
             return
         var p = form.mapToItem(panel.parent, 0, 0)
-        panel.x = p.x + (form.width - panel.width) / 2
-        panel.y = Math.max(0, p.y - scaled(30) - panel.height)
+        panel.placeWithin(p.x + (form.width - panel.width) / 2, p.y - scaled(30) - panel.height)
     }
     // The field writes into the page only once it shows the page's own
     // question: the style's colour and the field's font arrive first.

@@ -30,8 +30,8 @@ Rectangle {
         if (typeof lirraColorWheelDialog === "undefined" || !lirraColorWheelDialog || lirraColorWheelDialog.opacity > 0)
             return
         var p = form.mapToItem(lirraColorWheelDialog.parent, form.width / 2, titleField.y)
-        lirraColorWheelDialog.x = p.x - lirraColorWheelDialog.width / 2
-        lirraColorWheelDialog.y = p.y - lirraColorWheelDialog.height - getScaledValue(10)
+        lirraColorWheelDialog.placeWithin(p.x - lirraColorWheelDialog.width / 2,
+                                          p.y - lirraColorWheelDialog.height - getScaledValue(10))
     }
 
     property bool loading: true

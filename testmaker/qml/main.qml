@@ -79,6 +79,7 @@ ApplicationWindow {
         infoWindow: lirraInfoWindow
         formatPanel: lirraColorWheelDialog
         settingsDialog: lirraSettingsTestDialog
+        backgroundDialog: lirraBackgroundDialog
         onIsShowChanged: if (lirraColorWheelDialog.visible) lirraColorWheelDialog.close()
     }
 
@@ -105,16 +106,17 @@ ApplicationWindow {
         visible: !pageModel.player || pageModel.editable
     }
 
-    SettingsTestDialog {
-        id: lirraSettingsTestDialog
-        objectName: "settingsTestDialog"
-    }
-
     BackgroundSelector {
         id: lirraBackgroundDialog
         objectName: "backgroundDialog"
         onBackgroundColorChanged: if (pageModel.currentTest) pageModel.currentTest.backgroundColor = backgroundColor
         onBackgroundTypeChanged: if (pageModel.currentTest) pageModel.currentTest.background = String(backgroundType)
+    }
+
+    // Above the background dialog: both open from the right menu and may meet.
+    SettingsTestDialog {
+        id: lirraSettingsTestDialog
+        objectName: "settingsTestDialog"
     }
 
     LirraVideoPlayer {
@@ -195,13 +197,16 @@ ApplicationWindow {
         property bool show: false
 
         z: 100
-        width: lirraMainWindow.width / 2
+        // Sized from the item it lies in: that follows every size the window
+        // takes, its first one included, so the keys are laid out for the
+        // panel they are drawn in.
+        width: parent ? parent.width / 2 : 0
         externalLanguageSwitchEnabled: true
         visible: enable && (Qt.inputMethod.visible || show)
         onVisibleChanged: {
-            if (visible) {
-                x = (lirraMainWindow.width - width) / 2
-                y = lirraMainWindow.height - height
+            if (visible && parent) {
+                x = (parent.width - width) / 2
+                y = parent.height - height
             }
         }
 
@@ -213,9 +218,9 @@ ApplicationWindow {
                 x: index === 0 ? 0 : lirraKeyboard.width - width
                 drag.target: lirraKeyboard
                 drag.minimumX: -lirraKeyboard.width / 2
-                drag.maximumX: lirraMainWindow.width - lirraKeyboard.width / 2
+                drag.maximumX: lirraKeyboard.parent ? lirraKeyboard.parent.width - lirraKeyboard.width / 2 : 0
                 drag.minimumY: -lirraKeyboard.height / 2
-                drag.maximumY: lirraMainWindow.height - lirraKeyboard.height / 2
+                drag.maximumY: lirraKeyboard.parent ? lirraKeyboard.parent.height - lirraKeyboard.height / 2 : 0
             }
         }
     }
@@ -335,6 +340,7 @@ ApplicationWindow {
             }
         }
         Image {
+            objectName: "playerCloseButton"
             width: getScaledValue(52)
             height: width
             source: "qrc:/icons/btn_close_app.svg"
@@ -343,26 +349,14 @@ ApplicationWindow {
             MouseArea {
                 anchors.fill: parent
                 onClicked: {
-                    if (pageModel.editable) {
-                        lirraSaveProjectDialog.accepted.connect(saveAndClose)
-                        lirraSaveProjectDialog.declined.connect(closeWithoutSaving)
-                        lirraSaveProjectDialog.open()
-                    } else {
+                    if (!pageModel.editable) {
                         lirraMainWindow.close()
+                        return
                     }
-                }
-                function saveAndClose() {
-                    disconnectAnswers()
-                    lirraLeftMenu.closeAfterSave = true
-                    lirraLeftMenu.save()
-                }
-                function closeWithoutSaving() {
-                    disconnectAnswers()
-                    lirraMainWindow.close()
-                }
-                function disconnectAnswers() {
-                    lirraSaveProjectDialog.accepted.disconnect(saveAndClose)
-                    lirraSaveProjectDialog.declined.disconnect(closeWithoutSaving)
+                    lirraSaveProjectDialog.ask(function() {
+                        lirraLeftMenu.closeAfterSave = true
+                        lirraLeftMenu.save()
+                    }, function() { lirraMainWindow.close() })
                 }
             }
         }

@@ -3,6 +3,8 @@
 // and a project manager of their own for each test file, the program's QML
 // types and context properties, and a helper for files.
 
+#include "platform/fakes.h"
+#include "testmaker/app/lirrawindowsvk.h"
 #include "testmaker/app/qmlregistration.h"
 #include "testmaker/app/startup.h"
 #include "testmaker/model/lirrapagemodel.h"
@@ -19,17 +21,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "tests/common/guards.h"
+
 #include <memory>
 #include <vector>
-
-// Stands in for the Windows on-screen keyboard.
-class FakeKeyboard : public QObject
-{
-    Q_OBJECT
-public:
-    int shown = 0;
-    Q_INVOKABLE void show() { ++shown; }
-};
 
 class QuickSetup : public QObject
 {
@@ -56,7 +51,7 @@ public slots:
         objects.pageModel = model;
         objects.projectManager = manager;
         objects.fonts = QStringList{QStringLiteral("Calibri"), QStringLiteral("DejaVu Sans")};
-        objects.wvk = &m_keyboard;
+        objects.wvk = &m_wvk;
         lirra::setContextProperties(engine->rootContext(), objects);
         engine->rootContext()->setContextProperty(QStringLiteral("testHelper"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("mainQmlUrl"),
@@ -64,6 +59,7 @@ public slots:
     }
 
 public:
+    // Starts of the system's keyboard asked for through the program's own object.
     Q_INVOKABLE int keyboardStarts() const { return m_keyboard.shown; }
     // A file URL in the test file's own folder.
     Q_INVOKABLE QUrl fileUrl(const QString &name) const { return QUrl::fromLocalFile(workDir() + QLatin1Char('/') + name); }
@@ -107,7 +103,9 @@ public:
 private:
     QString workDir() const { return m_workDirs.empty() ? QDir::tempPath() : m_workDirs.back()->path(); }
 
-    FakeKeyboard m_keyboard;
+    platform::FakeOnScreenKeyboard m_keyboard;
+    testing::FakeGuard<platform::OnScreenKeyboard> m_keyboardInstalled{platform::setOnScreenKeyboard, &m_keyboard};
+    LirraWindowsVK m_wvk;
     QTimer m_dialogTimer;
     int m_cancelled = 0;
     std::vector<std::unique_ptr<LirraPageModel>> m_models;

@@ -163,6 +163,72 @@ private slots:
         QVERIFY(qAbs(calcScale(window(*cannot), width, height) - cannotStartScale) < 0.00001);
     }
 
+    // The keyboard panel takes half the window and sits whole at its bottom
+    // from its first show, whether or not the window was ever resized.
+    void keyboardPanelIsDrawnWhole()
+    {
+        auto engine = load("qrc:/qml/main.qml");
+        QQuickWindow *main = window(*engine);
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        auto *panel = main->findChild<QQuickItem *>("keyboard");
+        QVERIFY(panel);
+        QQuickItem *content = panel->parentItem();
+        QVERIFY(content);
+        auto *keys = panel->property("keyboard").value<QQuickItem *>();
+        QVERIFY(keys);
+
+        auto checkPlaced = [&](const char *when) {
+            const QString seen = QStringLiteral("%1: panel %2,%3 %4x%5, keys %6x%7, window %8x%9")
+                                     .arg(when)
+                                     .arg(panel->x()).arg(panel->y())
+                                     .arg(panel->width()).arg(panel->height())
+                                     .arg(keys->width()).arg(keys->height())
+                                     .arg(content->width()).arg(content->height());
+            QVERIFY2(qAbs(panel->width() - content->width() / 2) < 1, qPrintable(seen));
+            QVERIFY2(panel->height() > 0 && panel->height() < content->height(), qPrintable(seen));
+            QVERIFY2(qAbs(keys->width() - panel->width()) < 1, qPrintable(seen));
+            QVERIFY2(qAbs(panel->x() - (content->width() - panel->width()) / 2) < 1, qPrintable(seen));
+            QVERIFY2(qAbs(panel->y() + panel->height() - content->height()) < 1, qPrintable(seen));
+        };
+        auto showPanel = [&]() {
+            panel->setProperty("show", true);
+            QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 5000);
+            // The keys are laid out for the panel's size before they are drawn.
+            QTRY_VERIFY_WITH_TIMEOUT(panel->height() > 0, 5000);
+        };
+        auto hidePanel = [&]() {
+            panel->setProperty("show", false);
+            QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 5000);
+        };
+
+        // Switched off, it is not shown at all.
+        panel->setProperty("show", true);
+        QVERIFY(!panel->isVisible());
+        panel->setProperty("show", false);
+
+        panel->setProperty("enable", true);
+        for (const char *when : {"first show", "second show"}) {
+            showPanel();
+            if (QTest::currentTestFailed())
+                return;
+            checkPlaced(when);
+            hidePanel();
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        main->showNormal();
+        main->resize(main->width() + 160, main->height() + 90);
+        QTRY_COMPARE_WITH_TIMEOUT(content->width(), qreal(main->width()), 5000);
+        showPanel();
+        if (QTest::currentTestFailed())
+            return;
+        checkPlaced("after a resize");
+        hidePanel();
+        panel->setProperty("enable", false);
+    }
+
     void mainWindowShowsRussianTexts()
     {
         auto engine = load("qrc:/qml/main.qml");

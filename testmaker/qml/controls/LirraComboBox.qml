@@ -17,6 +17,9 @@ ComboBox {
         text: box.editable ? box.editText : box.displayText
         font: box.font
         readOnly: !box.editable
+        // A box that is not typed into opens from a press anywhere on it;
+        // an enabled input would take those presses for itself.
+        enabled: box.editable
         validator: box.validatorValue
         verticalAlignment: Text.AlignVCenter
         clip: true

@@ -9,6 +9,15 @@ TextField {
     property int from: 0
     property int to: 100
     property int value: -1
+    // The width that shows the widest number whole; narrower, the field
+    // scrolls its digits out of sight.
+    readonly property real fitWidth: Math.ceil(widest.advanceWidth) + leftPadding + rightPadding + 2
+
+    TextMetrics {
+        id: widest
+        font: box.font
+        text: "100"
+    }
 
     function clamped(v) { return Math.max(from, Math.min(to, v)) }
     function commit() {

@@ -2,16 +2,39 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 // A question with "Yes" and "No"; closing it any other way answers nothing.
+// Whoever asks through ask() hears the answer alone: a later question on the
+// same dialog never reaches it, however this one was closed.
 Popup {
     id: dialog
 
     property string message: ""
+    // [onYes, onNo] of the question being asked, or empty.
+    property var pendingAnswer: []
     readonly property real uiScale: (ApplicationWindow.window && ApplicationWindow.window.global_scale)
                                     ? ApplicationWindow.window.global_scale : 1
     function scaled(v) { return Math.round(v * uiScale) }
 
     signal accepted()
     signal declined()
+
+    function ask(onYes, onNo) {
+        pendingAnswer = [onYes || null, onNo || null]
+        open()
+    }
+    function answer(yes) {
+        var handler = pendingAnswer.length === 2 ? pendingAnswer[yes ? 0 : 1] : null
+        pendingAnswer = []
+        close()
+        if (yes)
+            accepted()
+        else
+            declined()
+        if (handler)
+            handler()
+    }
+
+    // Escape, a press outside or close() from anywhere: the question is dropped.
+    onAboutToHide: pendingAnswer = []
 
     width: scaled(400)
     height: scaled(200)
@@ -61,14 +84,14 @@ Popup {
                 text: qsTr("Yes")
                 color: "#5bbf03"
                 uiScale: dialog.uiScale
-                onClicked: { dialog.close(); dialog.accepted() }
+                onClicked: dialog.answer(true)
             }
             DialogButton {
                 objectName: "noButton"
                 text: qsTr("No")
                 color: "#ad0909"
                 uiScale: dialog.uiScale
-                onClicked: { dialog.close(); dialog.declined() }
+                onClicked: dialog.answer(false)
             }
         }
     }

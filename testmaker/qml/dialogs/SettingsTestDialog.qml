@@ -43,7 +43,7 @@ CustomDialog {
                     NumberBox {
                         id: numberBox
                         objectName: "gradeBox" + index
-                        width: dialog.scaled(58)
+                        width: Math.max(dialog.scaled(58), fitWidth)
                         from: dialog.initialFrom[index]
                         to: dialog.initialTo[index]
                         value: pageModel.grades.length > index ? pageModel.grades[index] : -1

@@ -30,6 +30,15 @@ CustomDialog {
 
     onOpacityChanged: if (opacity === 0) textField = placeholder
 
+    // Puts the panel's top left corner at (x, y) in its parent, kept whole
+    // on screen where the place asked for lies partly outside.
+    function placeWithin(px, py) {
+        var w = parent ? parent.width : px + width
+        var h = parent ? parent.height : py + height
+        x = Math.max(0, Math.min(px, w - width))
+        y = Math.max(0, Math.min(py, h - height))
+    }
+
     TextArea {
         id: placeholder
         visible: false

@@ -119,36 +119,14 @@ FocusScope {
     }
 
     function askClear() {
-        lirraClearPageDialog.accepted.connect(clearAccepted)
-        lirraClearPageDialog.declined.connect(forgetClear)
-        lirraClearPageDialog.open()
-    }
-    function clearAccepted() {
-        forgetClear()
-        pageModel.clear(pageModel.currentTestIndex)
-    }
-    function forgetClear() {
-        lirraClearPageDialog.accepted.disconnect(clearAccepted)
-        lirraClearPageDialog.declined.disconnect(forgetClear)
+        lirraClearPageDialog.ask(function() { pageModel.clear(pageModel.currentTestIndex) }, null)
     }
 
     function askSaveAndClose() {
-        lirraSaveProjectDialog.accepted.connect(saveAndClose)
-        lirraSaveProjectDialog.declined.connect(closeWithoutSaving)
-        lirraSaveProjectDialog.open()
-    }
-    function saveAndClose() {
-        forgetSaveQuestion()
-        lirraLeftMenu.closeAfterSave = true
-        lirraLeftMenu.save()
-    }
-    function closeWithoutSaving() {
-        forgetSaveQuestion()
-        ApplicationWindow.window.close()
-    }
-    function forgetSaveQuestion() {
-        lirraSaveProjectDialog.accepted.disconnect(saveAndClose)
-        lirraSaveProjectDialog.declined.disconnect(closeWithoutSaving)
+        lirraSaveProjectDialog.ask(function() {
+            lirraLeftMenu.closeAfterSave = true
+            lirraLeftMenu.save()
+        }, function() { ApplicationWindow.window.close() })
     }
 
     Timer {
@@ -197,6 +175,7 @@ FocusScope {
             }
         }
         Image {
+            objectName: "editorCloseButton"
             width: getScaledValue(52)
             height: width
             source: "qrc:/icons/btn_close_app.svg"

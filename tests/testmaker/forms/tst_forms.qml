@@ -61,6 +61,8 @@ Item {
             // Clicks of one test are never taken for a double click with the last one's.
             wait(Qt.styleHints.mouseDoubleClickInterval + 20)
             formLoader.source = ""
+            formLoader.x = 0
+            formLoader.y = 120
             wait(0) // the form that goes is deleted later
             resultPage.visible = false
             pageModel.result = false
@@ -238,6 +240,90 @@ Item {
             mouseClick(findChild(answerRow(form, 0), "answerRemoveButton"))
             compare(page.rowCount(), 1)
             compare(page.answerText(0), "")
+        }
+
+        // A finger finds the box by its face, not only by its small arrow.
+        function test_choice_boxes_open_from_a_press_anywhere_data() {
+            var rows = []
+            var boxes = ["weightBox", "familyBox"]
+            var places = ["face", "left end", "arrow"]
+            var ways = ["mouse", "touch"]
+            for (var b = 0; b < boxes.length; ++b)
+                for (var p = 0; p < places.length; ++p)
+                    for (var w = 0; w < ways.length; ++w)
+                        rows.push({ tag: boxes[b] + ", " + places[p] + ", " + ways[w],
+                                    box: boxes[b], place: places[p], way: ways[w] })
+            return rows
+        }
+        function test_choice_boxes_open_from_a_press_anywhere(data) {
+            var row = makeChoicePage(TestType.Single, 1, [0])
+            var form = showForm(row)
+            var box
+            if (data.box === "weightBox") {
+                box = findChild(form, "weightBox")
+            } else {
+                findChild(form, "questionField").textArea.forceActiveFocus()
+                tryCompare(lirraColorWheelDialog, "opacity", 1)
+                box = findChild(lirraColorWheelDialog.formatControl, "familyBox")
+            }
+            verify(box)
+            waitForRendering(box)
+            var x = data.place === "face" ? box.width / 2
+                  : data.place === "left end" ? 3
+                  : box.indicator.x + box.indicator.width / 2
+            var y = box.height / 2
+            if (data.way === "mouse") {
+                mouseClick(box, x, y)
+            } else {
+                touchEvent(box).press(0, box, x, y).commit()
+                touchEvent(box).release(0, box, x, y).commit()
+            }
+            tryCompare(box.popup, "visible", true)
+            box.popup.close()
+            tryCompare(box.popup, "visible", false)
+        }
+
+        // A form at the top of the screen has no room above it: the panel
+        // comes down to the screen's edge instead of leaving it.
+        function test_format_panel_stays_on_screen_data() {
+            return [
+                { tag: "title field", form: "qrc:/qml/LirraMainPage.qml", field: "titleField", x: 190 },
+                { tag: "description field", form: "qrc:/qml/LirraMainPage.qml", field: "descriptionField", x: 190 },
+                { tag: "choice question", form: "single", field: "questionField", x: 190 },
+                { tag: "typed-answer question", form: "text", field: "questionField", x: 190 },
+                { tag: "title field at the left edge", form: "qrc:/qml/LirraMainPage.qml", field: "titleField", x: -600 },
+                { tag: "choice question at the right edge", form: "single", field: "questionField", x: 900 }
+            ]
+        }
+        function test_format_panel_stays_on_screen(data) {
+            var form
+            formLoader.x = data.x
+            formLoader.y = 0
+            if (data.form === "single" || data.form === "text") {
+                var row = makeChoicePage(TestType.Single, 1, [0])
+                if (data.form === "text")
+                    pageModel.changeTestType(row, TestType.Text)
+                form = showForm(row)
+            } else {
+                formLoader.source = data.form
+                tryCompare(formLoader, "status", Loader.Ready)
+                form = formLoader.item
+                waitForRendering(form)
+            }
+            var field = findChild(form, data.field)
+            verify(field)
+            var panel = lirraColorWheelDialog
+            // Hidden and far away, so that only the form's placing brings it back.
+            tryCompare(panel, "opacity", 0)
+            panel.x = -5000
+            panel.y = -5000
+            field.textArea.forceActiveFocus()
+            tryCompare(panel, "opacity", 1)
+            verify(panel.height > 0)
+            verify(panel.y >= 0, "panel top at " + panel.y)
+            verify(panel.y + panel.height <= root.height, "panel bottom at " + (panel.y + panel.height))
+            verify(panel.x >= 0, "panel left at " + panel.x)
+            verify(panel.x + panel.width <= root.width, "panel right at " + (panel.x + panel.width))
         }
 
         function test_alignment_change_keeps_the_question() {

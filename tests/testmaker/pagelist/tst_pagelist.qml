@@ -156,11 +156,16 @@ Item {
             menu.saveAsDialog.reject()
             tryCompare(menu.saveAsDialog, "visible", false)
             keyboard.enable = true
-            menu.saveAsDialog.open()
-            tryCompare(menu.saveAsDialog, "visible", true)
-            compare(testHelper.keyboardStarts(), before + 1)
-            menu.saveAsDialog.reject()
-            tryCompare(menu.saveAsDialog, "visible", false)
+            // Every opening asks for a keyboard, whether one is open or not.
+            for (var i = 1; i <= 2; ++i) {
+                menu.saveAsDialog.open()
+                tryCompare(menu.saveAsDialog, "visible", true)
+                tryVerify(function() { return testHelper.keyboardStarts() === before + i }, 5000,
+                          "opening " + i + " started " + (testHelper.keyboardStarts() - before) + " keyboards")
+                compare(testHelper.keyboardStarts(), before + i)
+                menu.saveAsDialog.reject()
+                tryCompare(menu.saveAsDialog, "visible", false)
+            }
             keyboard.enable = false
         }
 
@@ -287,6 +292,116 @@ Item {
             compare(savedSpy.count, data.save ? 1 : 0)
         }
 
+        // The question a close button asked was dismissed; later questions on
+        // the same dialog answer for their own askers only.
+        function test_close_buttons_after_a_dismissed_question_data() {
+            var rows = []
+            var buttons = ["editor", "player"]
+            var dismissals = ["escape", "outside"]
+            var laters = ["create no", "open yes", "close no", "close yes"]
+            for (var b = 0; b < buttons.length; ++b)
+                for (var d = 0; d < dismissals.length; ++d)
+                    for (var l = 0; l < laters.length; ++l)
+                        rows.push({ tag: buttons[b] + ", " + dismissals[d] + ", " + laters[l],
+                                    button: buttons[b], dismiss: dismissals[d], later: laters[l] })
+            return rows
+        }
+        function test_close_buttons_after_a_dismissed_question(data) {
+            addPages(2)
+            menu.urlProject = path("dismissed.tavritest")
+            var question = menu.saveQuestion
+            if (data.button === "player") {
+                pageModel.player = true
+                tryCompare(loader(), "visible", false, 10000)
+                menu.isShow = true
+            }
+            var close = findChild(root.win.contentItem,
+                                  data.button === "player" ? "playerCloseButton" : "editorCloseButton")
+            tryCompare(close, "visible", true)
+            waitForRendering(root.win.contentItem)
+            // The last test's answer may still be fading out over the button.
+            tryCompare(question, "visible", false)
+            mouseClick(close)
+            tryCompare(question, "opened", true)
+            if (data.dismiss === "escape") {
+                root.win.requestActivate()
+                tryCompare(root.win, "active", true)
+                keyClick(Qt.Key_Escape)
+            }
+            else
+                mouseClick(root.win.contentItem, root.win.width / 2, 5)
+            tryCompare(question, "visible", false)
+            verify(root.win.visible)
+            var closing = data.later.indexOf("close") === 0
+            if (data.button === "player" && !closing) {
+                pageModel.player = false
+                tryCompare(loader(), "visible", false, 10000)
+            }
+
+            if (data.later === "create no") {
+                menu.create()
+                answer(question, "noButton")
+                tryCompare(pageModel, "countPages", 0)
+                compare(menu.urlProject, "")
+            } else if (data.later === "open yes") {
+                menu.open()
+                answer(question, "yesButton")
+                waitForSaveEnd()
+                compare(savedSpy.count, 1)
+                tryCompare(menu.openDialog, "visible", true)
+                menu.openDialog.reject()
+                tryCompare(menu.openDialog, "visible", false)
+                compare(menu.closeAfterSave, false)
+            } else {
+                // The button's own question, asked again, still closes the window.
+                tryCompare(close, "visible", true)
+                mouseClick(close)
+                answer(question, data.later === "close yes" ? "yesButton" : "noButton")
+                tryCompare(root.win, "visible", false, 20000)
+                compare(savedSpy.count, data.later === "close yes" ? 1 : 0)
+                return
+            }
+            // Nothing was left listening: the window stays open.
+            verify(root.win.visible, "the window closed on an answer to another question")
+            compare(savedSpy.count, data.later === "open yes" ? 1 : 0)
+        }
+
+        // The background and test settings dialogs, opened from the right
+        // menu, meet; the page list's handle puts both away.
+        function test_tool_dialogs_stack_and_leave_with_the_handle() {
+            var content = root.win.contentItem
+            var rightMenu = findChild(content, "rightMenu")
+            var background = findChild(content, "backgroundDialog")
+            var settings = findChild(content, "settingsTestDialog")
+            var background_button = findChild(rightMenu, "backgroundButton")
+            tryCompare(background_button.button, "opacity", 1)
+            mouseClick(background_button)
+            tryCompare(background, "opacity", 1)
+            mouseClick(findChild(rightMenu, "settingsButton"))
+            var grade = findChild(rightMenu, "gradeItem")
+            tryCompare(grade.button, "opacity", 1)
+            mouseClick(grade)
+            tryCompare(settings, "opacity", 1)
+            verify(background.visible)
+
+            // Dragged over each other, the settings stay in sight.
+            var cx = settings.x + settings.width / 2
+            var cy = settings.y + settings.height / 2
+            background.x = cx - background.width / 2
+            background.y = cy - background.height / 2
+            compare(content.childAt(cx, cy), settings)
+
+            var handle = findChild(menu, "panelHandle")
+            mouseClick(handle)
+            tryCompare(background, "opacity", 0)
+            tryCompare(settings, "opacity", 0)
+            verify(!background.visible)
+            verify(!settings.visible)
+            tryCompare(menu, "isShow", true)
+            mouseClick(handle)
+            tryCompare(menu, "isShow", false)
+        }
+
         function openPanel() {
             menu.isShow = true
             tryCompare(menu, "width", menu.scaled(363))
@@ -386,7 +501,7 @@ Item {
             tryVerify(function() { return list.itemAtIndex(0) !== null })
             var thumb = list.itemAtIndex(0)
             verify(thumb.dragable)
-            verify(findChild(thumb, "thumbMenuButton").visible)
+            tryCompare(findChild(thumb, "thumbMenuButton"), "visible", true)
             pageModel.player = true
             tryCompare(loader(), "visible", false, 5000)
             verify(!thumb.dragable)

@@ -101,6 +101,46 @@ Item {
             compare(box.text, "40")
         }
 
+        // The grade boxes of the test settings at the program's own scale.
+        function test_grade_boxes_show_whole_numbers_data() {
+            return [
+                { tag: "1280x720", w: 1280, h: 720 },
+                { tag: "1366x768", w: 1366, h: 768 },
+                { tag: "1920x1080", w: 1920, h: 1080 }
+            ]
+        }
+        function test_grade_boxes_show_whole_numbers(data) {
+            var win = Qt.createQmlObject('import QtQuick 2.15; import QtQuick.Controls 2.15; '
+                + 'import "qrc:/qml/dialogs"; import "qrc:/qml/scale.js" as Scale; '
+                + 'ApplicationWindow { width: ' + data.w + '; height: ' + data.h + '; visible: true; '
+                + 'property real global_scale: Scale.calcScale(width, height, 769); '
+                + 'function getScaledValue(v) { return Math.round(v * global_scale) } '
+                + 'property alias dialog: settings; SettingsTestDialog { id: settings } }', root)
+            verify(win)
+            try {
+                win.dialog.show()
+                tryCompare(win.dialog, "opacity", 1)
+                for (var i = 0; i < 5; ++i) {
+                    var grade = win.dialog.gradeBox(i)
+                    verify(grade)
+                    var values = ["100", "87", String(grade.to)]
+                    for (var k = 0; k < values.length; ++k) {
+                        grade.text = values[k]
+                        grade.forceActiveFocus()
+                        grade.cursorPosition = grade.length
+                        var room = grade.width - grade.leftPadding - grade.rightPadding
+                        verify(grade.contentWidth <= room, "box " + i + " shows " + values[k] + " in "
+                               + grade.contentWidth + " px of " + room)
+                        // The first digit is where it is drawn, not scrolled away.
+                        verify(grade.positionToRectangle(0).x >= 0,
+                               "box " + i + " scrolled " + values[k] + " to " + grade.positionToRectangle(0).x)
+                    }
+                }
+            } finally {
+                win.destroy()
+            }
+        }
+
         function test_round_button_is_seen_only_when_faded_in() {
             verify(!round.visible)
             round.button.opacity = 1

@@ -3,6 +3,7 @@ import QtTest 1.2
 import LirraTest 1.0
 import "qrc:/qml"
 import "qrc:/qml/menu"
+import "qrc:/qml/dialogs"
 
 // The right menu and the bottom menu over a content page.
 Item {
@@ -32,12 +33,10 @@ Item {
         property int opened: 0
         function open() { ++opened }
     }
-    Item {
+    DialogWindow {
         id: lirraClearPageDialog
         property int asked: 0
-        signal accepted()
-        signal declined()
-        function open() { ++asked }
+        onAboutToShow: ++asked
     }
     Item {
         id: lirraBackgroundDialog
@@ -345,16 +344,29 @@ Item {
             pageModel.player = false
         }
 
+        function answerClear(buttonName) {
+            tryCompare(lirraClearPageDialog, "opened", true)
+            mouseClick(findChild(lirraClearPageDialog.contentItem, buttonName))
+            tryCompare(lirraClearPageDialog, "visible", false)
+        }
         function test_clear_asks_and_yes_clears_the_page() {
+            lirraClearPageDialog.asked = 0
             var page = makePage(TestType.Single)
             fillChoice(page)
             mouseClick(button("clearButton"))
             compare(lirraClearPageDialog.asked, 1)
-            lirraClearPageDialog.declined()
+            answerClear("noButton")
             compare(pageModel.currentTest.type(), TestType.Single)
             verify(pageModel.currentTest.filled())
+            // A question closed by a press outside clears nothing, then or later.
             mouseClick(button("clearButton"))
-            lirraClearPageDialog.accepted()
+            tryCompare(lirraClearPageDialog, "opened", true)
+            mouseClick(root, 5, 5)
+            tryCompare(lirraClearPageDialog, "visible", false)
+            compare(pageModel.currentTest.type(), TestType.Single)
+            mouseClick(button("clearButton"))
+            compare(lirraClearPageDialog.asked, 3)
+            answerClear("yesButton")
             compare(pageModel.currentTest.type(), TestType.Empty)
             compare(pageModel.currentTestIndex, 0)
             // A Yes given to a later question does not clear the page again.
