@@ -22,6 +22,9 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace testing {
 
 class WatchedProgram
@@ -110,6 +113,16 @@ public:
         if (!ended)
             m_failure = QStringLiteral("it did not end on SIGTERM");
         return ended;
+    }
+
+    // Sends a signal to a program that still runs; false when it has ended
+    // (its process id is gone, and 0 would reach the whole process group).
+    bool sendSignal(int number)
+    {
+        const qint64 pid = m_process.processId();
+        if (!isRunning() || pid <= 0)
+            return false;
+        return ::kill(pid_t(pid), number) == 0;
     }
 
     // All the program said so far on stdout and stderr.
