@@ -13,13 +13,25 @@ namespace platform {
 // the one held (removed or replaced by someone else). Any thread may write.
 class LogWriter {
 public:
-    // Appends bytes (one line with its line end) to the file at path;
-    // a file that cannot be opened loses the line.
-    void append(const QString &path, const QByteArray &bytes);
+    // errorFd stands for standard error (tests pass a file of their own).
+    explicit LogWriter(int errorFd = 2);
+
+    // Appends bytes (one line with its line end) to the file at path, making
+    // its folder when missing; false when the file cannot be opened or written.
+    bool append(const QString &path, const QByteArray &bytes);
+
+    // One message of the program: into the log file at path, or to standard
+    // error while there is no log yet (an empty path) or its file cannot be
+    // written. A fatal message, the last the program says, goes to standard
+    // error as well.
+    void log(const QString &path, const QByteArray &bytes, bool fatal);
 
 private:
     bool stillAtPath() const;
+    bool open(const QString &path);
+    void writeError(const QByteArray &bytes);
 
+    const int m_errorFd;
     QMutex m_mutex;
     QFile m_file;
     QString m_path;

@@ -20,7 +20,7 @@ packages=(
   qml-module-qtquick-virtualkeyboard qml-module-qtmultimedia qml-module-qtwebengine
   qml-module-qttest qml-module-qtqml-models2 qml-module-qtquick-privatewidgets
   # libraries
-  libmypaint-dev mypaint-brushes libopencv-dev libgmp-dev zlib1g-dev libxrandr-dev
+  libmypaint-dev mypaint-brushes libopencv-dev libgmp-dev zlib1g-dev libxrandr-dev libxcb1-dev
   # fonts: Carlito for "Calibri"; the families the test maker offers
   # (testmaker/CMakeLists.txt copies them beside the program)
   fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fonts-noto-core fontconfig

@@ -3,6 +3,7 @@
 #include "workspace/qmlregistration.h"
 #include "workspace/utils/filedialogsizer.h"
 
+#include "platform/displayconnection.h"
 #include "platform/displaymodes.h"
 #include "platform/environment.h"
 #include "platform/logwriter.h"
@@ -80,7 +81,8 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &, const QString
 {
     // Never deleted: messages may still come while static objects are torn down.
     static platform::LogWriter *const writer = new platform::LogWriter;
-    writer->append(logFilePath(), formatLogLine(type, message).toLocal8Bit() + '\n');
+    const QString path = QCoreApplication::organizationName().isEmpty() ? QString() : logFilePath();
+    writer->log(path, formatLogLine(type, message).toLocal8Bit() + '\n', type == QtFatalMsg);
 }
 
 QUrl resolveFileToOpen(const QString &path)
@@ -134,6 +136,11 @@ int tavriMain(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 
+    // On a display whose server resets when its last client leaves, the
+    // first application's goodbye would take the server down just as the
+    // real one connects.
+    platform::DisplayConnectionHold displayHold;
+
     CommandLine commandLine;
     QRect screenGeometry;
     {
@@ -170,6 +177,7 @@ int tavriMain(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     QApplication app(argc, argv);
+    displayHold.release();
     app.setOrganizationName(QStringLiteral("Tavri"));
     app.setOrganizationDomain(QStringLiteral("Tavri"));
     app.setApplicationVersion(QStringLiteral(TAVRI_VERSION));

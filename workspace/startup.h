@@ -27,6 +27,8 @@ bool wantsDisplayModeChange(const QRect &screen, bool noResize);
 // The log line of one message: "Debug: ...", "info: ...", ...
 QString formatLogLine(QtMsgType type, const QString &message);
 QString logFilePath();
+// Until the organisation name is set the data folder is not where the log
+// lives: messages go to standard error until then.
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
 // File URL of the absolute path of an existing file, else an empty URL.

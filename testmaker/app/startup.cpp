@@ -90,8 +90,9 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &, const QString
 {
     // Never deleted: messages may still come while static objects are torn down.
     static platform::LogWriter *const writer = new platform::LogWriter;
-    writer->append(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + g_logFileName,
-                   QTextCodec::codecForLocale()->fromUnicode(logLine(type, message) + QStringLiteral("\r\n")));
+    writer->log(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + g_logFileName,
+                QTextCodec::codecForLocale()->fromUnicode(logLine(type, message) + QStringLiteral("\r\n")),
+                type == QtFatalMsg);
 }
 
 void installLog()

@@ -1,5 +1,6 @@
-// The log file kept open between lines: every line is on disk at once, and
-// a file removed or replaced under the program is followed to its path.
+// The log file kept open between lines: every line is on disk at once, a
+// file removed or replaced under the program is followed to its path, and a
+// line that no log file can take goes to standard error.
 
 #include "platform/logwriter.h"
 
@@ -76,14 +77,64 @@ private slots:
         QCOMPARE(contents(path), expected);
     }
 
-    void aFileThatCannotBeOpenedLosesTheLine()
+    // A fresh account has no data folder: the first line makes it.
+    void aMissingFolderIsMade()
     {
         QTemporaryDir dir;
         platform::LogWriter writer;
-        writer.append(dir.path() + "/missing/a.log", "lost\n");
-        QVERIFY(!QFileInfo::exists(dir.path() + "/missing"));
-        writer.append(dir.path() + "/a.log", "kept\n");
+        QVERIFY(writer.append(dir.path() + "/data/Tavri/tavri/a.log", "first\n"));
+        QCOMPARE(contents(dir.path() + "/data/Tavri/tavri/a.log"), QByteArray("first\n"));
+    }
+
+    void aFileThatCannotBeOpenedSaysSo()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.path() + "/plain");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform::LogWriter writer;
+        QVERIFY(!writer.append(dir.path() + "/plain/a.log", "lost\n")); // its folder is a file
+        QVERIFY(!writer.append(dir.path(), "lost\n"));                  // a folder is no file
+        QVERIFY(writer.append(dir.path() + "/a.log", "kept\n"));
         QCOMPARE(contents(dir.path() + "/a.log"), QByteArray("kept\n"));
+    }
+
+    // Where one message goes: the log file, standard error, or both.
+    void messagesGoWhereTheyCanBeRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fatal");
+        QTest::addColumn<bool>("inLog");
+        QTest::addColumn<bool>("onStandardError");
+        QTest::newRow("log open") << "a.log" << false << true << false;
+        QTest::newRow("fatal, log open") << "a.log" << true << true << true;
+        QTest::newRow("no log yet") << "" << false << false << true;
+        QTest::newRow("fatal, no log yet") << "" << true << false << true;
+        QTest::newRow("log cannot be opened") << "plain/a.log" << false << false << true;
+        QTest::newRow("fatal, log cannot be opened") << "plain/a.log" << true << false << true;
+    }
+    void messagesGoWhereTheyCanBeRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, fatal);
+        QFETCH(bool, inLog);
+        QFETCH(bool, onStandardError);
+        QTemporaryDir dir;
+        QFile blocker(dir.path() + "/plain");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTemporaryFile standardError;
+        QVERIFY(standardError.open());
+
+        platform::LogWriter writer(standardError.handle());
+        const QString path = file.isEmpty() ? QString() : dir.path() + "/" + file;
+        writer.log(path, "Fatal: no display\n", fatal);
+
+        QCOMPARE(contents(standardError.fileName()), onStandardError ? QByteArray("Fatal: no display\n") : QByteArray());
+        QCOMPARE(contents(dir.path() + "/a.log"), inLog ? QByteArray("Fatal: no display\n") : QByteArray());
+        // Nothing is made where no log goes.
+        const QStringList made = inLog ? QStringList{"a.log", "plain"} : QStringList{"plain"};
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), made);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "testmaker/app/qmlregistration.h"
 #include "testmaker/app/startup.h"
 #include "tests/testmaker/projectfixture.h"
+#include "tests/common/watchedprogram.h"
 #include "tests/testmaker/testsupport.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
-#include <csignal>
 
 using namespace testsupport;
 
@@ -27,26 +27,38 @@ QString program()
     return QStringLiteral(TAVRI_BUILD_DIR "/lirratest");
 }
 
-// Runs a shell line with xdotool; false when it did not finish in time.
+// Runs a shell line with xdotool, never waiting long: the waits poll it.
 bool xdotool(const QString &commands)
 {
     QProcess process;
     process.start("sh", {"-c", commands});
-    return process.waitForFinished(30000) && process.exitCode() == 0;
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return process.exitCode() == 0;
 }
 
-// Repeats the input until the program has ended, so that a window still
-// settling does not swallow it; gives up after half a minute.
-bool pokeUntilFinished(QProcess &process, const QString &commands)
+bool windowShown()
 {
-    if (!xdotool("xdotool search --sync --onlyvisible --class lirratest >/dev/null"))
+    return xdotool("xdotool search --onlyvisible --class lirratest >/dev/null");
+}
+
+// Once a window shows, repeats the input until the program has ended, so that
+// a window still settling does not swallow it.
+bool pokeUntilEnded(testing::WatchedProgram &program, const QString &commands)
+{
+    if (!program.waitFor(windowShown, 15000))
         return false;
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        xdotool(commands);
-        if (process.waitForFinished(1000))
-            return true;
-    }
-    return false;
+    return program.waitFor(
+        [&] {
+            if (!program.isRunning())
+                return true;
+            xdotool(commands);
+            return false;
+        },
+        15000, 1000);
 }
 
 QStringList workingFolders()
@@ -93,6 +105,10 @@ class TestLirraShell : public QObject
     Q_OBJECT
 
 private:
+    // Each run of the program has this long for all its waits; the five runs
+    // with their ends stay well inside the 180 s the test has.
+    static constexpr int runBudget = 20000;
+
     QTranslator m_translator;
     LirraPageModel *m_model = nullptr;
     LirraProjectManager *m_manager = nullptr;
@@ -317,15 +333,13 @@ private slots:
         const QString lock = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
             + "/lirratest/tavritest.lock";
         const LogFilesGuard logs;
-        QProcess process;
-        process.start(program(), QStringList());
-        QVERIFY(process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(workingFolders().size() == before.size() + 1 && QFileInfo::exists(lock), 30000);
-        QVERIFY(xdotool("xdotool search --sync --onlyvisible --class lirratest >/dev/null"));
-        ::kill(pid_t(process.processId()), signal);
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        testing::WatchedProgram lirratest(program(), runBudget);
+        PROGRAM_VERIFY(lirratest, lirratest.start());
+        WAIT_FOR_PROGRAM(lirratest, workingFolders().size() == before.size() + 1 && QFileInfo::exists(lock), 15000);
+        WAIT_FOR_PROGRAM(lirratest, windowShown(), 15000);
+        PROGRAM_VERIFY(lirratest, lirratest.sendSignal(signal));
+        PROGRAM_VERIFY(lirratest, lirratest.waitForExit(15000));
+        PROGRAM_VERIFY(lirratest, lirratest.endedNormally() && lirratest.exitCode() == 0);
         QCOMPARE(workingFolders(), before);
         QVERIFY(!QFileInfo::exists(lock));
     }
@@ -339,13 +353,12 @@ private slots:
         QDir().mkpath(folder);
         QLockFile first(folder + "/tavritest.lock");
         QVERIFY(first.lock());
-        QProcess second;
-        second.start(program(), QStringList());
-        QVERIFY(second.waitForStarted());
+        testing::WatchedProgram second(program(), runBudget);
+        PROGRAM_VERIFY(second, second.start());
         // Enter answers the message box once it has the keyboard focus.
-        QVERIFY(pokeUntilFinished(second, "w=$(xdotool search --onlyvisible --class lirratest | head -1); "
-                                          "xdotool windowfocus $w key Return"));
-        QCOMPARE(second.exitCode(), 1);
+        PROGRAM_VERIFY(second, pokeUntilEnded(second, "w=$(xdotool search --onlyvisible --class lirratest | head -1); "
+                                                      "xdotool windowfocus $w key Return"));
+        PROGRAM_VERIFY(second, second.endedNormally() && second.exitCode() == 1);
         QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tavri/lirratest")
                     .entryList({"log-*"}).isEmpty());
     }
@@ -358,12 +371,11 @@ private slots:
         const QString file = dir.path() + "/нет такого.tavritest";
         const QStringList before = workingFolders();
         const LogFilesGuard logs;
-        QProcess process;
-        process.start(program(), {file});
-        QVERIFY(process.waitForStarted());
+        testing::WatchedProgram lirratest(program(), runBudget);
+        PROGRAM_VERIFY(lirratest, lirratest.start({file}));
         // Two messages, each closed by a press outside it.
-        QVERIFY(pokeUntilFinished(process, "xdotool mousemove 5 5 click 1"));
-        QCOMPARE(process.exitCode(), 0);
+        PROGRAM_VERIFY(lirratest, pokeUntilEnded(lirratest, "xdotool mousemove 5 5 click 1"));
+        PROGRAM_VERIFY(lirratest, lirratest.endedNormally() && lirratest.exitCode() == 0);
         QCOMPARE(workingFolders(), before);
         const QByteArray log = logs.newLines();
         QVERIFY(log.contains(("it could not open the file \"" + file + "\"").toUtf8()));
@@ -379,13 +391,11 @@ private slots:
         const QString file = dir.path() + "/неготовый.tavritest";
         QVERIFY(projectfixture::makeProject(file, false));
         const QStringList before = workingFolders();
-        QProcess process;
-        process.start(program(), {file});
-        QVERIFY(process.waitForStarted());
+        testing::WatchedProgram lirratest(program(), runBudget);
+        PROGRAM_VERIFY(lirratest, lirratest.start({file}));
         // A press outside the message closes it, and with it the program.
-        QVERIFY(pokeUntilFinished(process, "xdotool mousemove 5 5 click 1"));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        PROGRAM_VERIFY(lirratest, pokeUntilEnded(lirratest, "xdotool mousemove 5 5 click 1"));
+        PROGRAM_VERIFY(lirratest, lirratest.endedNormally() && lirratest.exitCode() == 0);
         QCOMPARE(workingFolders(), before);
 
         const QDir logs(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tavri/lirratest");

@@ -4,6 +4,7 @@
 #include "testmaker/app/startup.h"
 #include "testmaker/pages/formattedtext.h"
 #include "tests/testmaker/projectfixture.h"
+#include "tests/common/stderrcapture.h"
 #include "tests/testmaker/testsupport.h"
 
 #include <QApplication>
@@ -98,6 +99,24 @@ private slots:
         QCOMPARE(log, QByteArray("Debug: -------------------------------------\r\n"
                                  "Info: Application has just started. Build number: #fv3k88\r\n"
                                  "Warning: Ошибка\r\n"));
+    }
+
+    // The log lies a level deeper than the lock's folder, where nobody made a
+    // folder yet: the first line makes it. A fatal message, the program's
+    // last, is on standard error as well.
+    void theFirstLineMakesTheLogFolder()
+    {
+        QCoreApplication::setOrganizationName("Tavri");
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir(folder).removeRecursively();
+        testing::StandardErrorCapture standardError;
+        lirra::logMessageHandler(QtInfoMsg, QMessageLogContext(), "first");
+        lirra::logMessageHandler(QtFatalMsg, QMessageLogContext(), "could not connect to display");
+        const QByteArray caught = standardError.text();
+        const QByteArray log = readFile(folder + lirra::logFileName());
+        QCoreApplication::setOrganizationName(QString());
+        QCOMPARE(caught, QByteArray("Fatal: could not connect to display\r\n"));
+        QCOMPARE(log, QByteArray("Info: first\r\nFatal: could not connect to display\r\n"));
     }
 
     void fontsAreCollectedOncePerFamily()

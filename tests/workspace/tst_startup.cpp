@@ -2,6 +2,7 @@
 
 #include "platform/fakes.h"
 #include "tests/common/guards.h"
+#include "tests/common/stderrcapture.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -89,6 +90,44 @@ private slots:
         const QRegularExpression form(QStringLiteral("^info: thread \\d message \\d+ x{40}$"));
         for (const QString &line : lines)
             QVERIFY2(form.match(line).hasMatch(), qPrintable(line));
+    }
+
+    // Before the organisation name is set the data folder is not the log's:
+    // a message then goes to standard error, and nothing is made anywhere.
+    void messagesBeforeTheLogGoToStandardError_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("info") << int(QtInfoMsg) << QByteArray("info: early\n");
+        QTest::newRow("fatal") << int(QtFatalMsg) << QByteArray("Fatal: early\n");
+    }
+    void messagesBeforeTheLogGoToStandardError()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, line);
+        const QString log = workspace::logFilePath();
+        QCoreApplication::setOrganizationName(QString());
+        const QString earlyFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QVERIFY(!QFileInfo::exists(earlyFolder));
+        testing::StandardErrorCapture standardError;
+        workspace::logMessageHandler(QtMsgType(type), QMessageLogContext(), "early");
+        QCoreApplication::setOrganizationName(QStringLiteral("Tavri"));
+        QCOMPARE(standardError.text(), line);
+        QVERIFY(!QFileInfo::exists(earlyFolder));
+        QVERIFY(!QFileInfo::exists(log));
+    }
+
+    // On a fresh account the first line makes the log's folder; a fatal
+    // message, the program's last, is on standard error as well.
+    void theFirstLineMakesTheLogFolder()
+    {
+        const QString folder = QFileInfo(workspace::logFilePath()).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        testing::StandardErrorCapture standardError;
+        workspace::logMessageHandler(QtInfoMsg, QMessageLogContext(), "first");
+        workspace::logMessageHandler(QtFatalMsg, QMessageLogContext(), "could not connect to display");
+        QCOMPARE(standardError.text(), QByteArray("Fatal: could not connect to display\n"));
+        QCOMPARE(logLines(), QStringList({"info: first", "Fatal: could not connect to display"}));
     }
 
     void wantsModeChange_data()

@@ -1,8 +1,8 @@
 // Runs the real program on the test's X server, as a user would start it.
+#include "tests/common/watchedprogram.h"
+
 #include <QSettings>
 #include <QtTest>
-
-#include <csignal>
 
 namespace {
 
@@ -24,11 +24,15 @@ QString runFolderFromLog()
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// One xdotool command, never waiting long: the waits poll it.
 QString xdotool(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(20000);
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+    }
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
@@ -37,21 +41,14 @@ QString xdotool(const QStringList &args)
 class TestTavriProcess : public QObject {
     Q_OBJECT
 private:
-    void startTavri(QProcess &p, const QStringList &args = {})
-    {
-        p.setProgram(QStringLiteral(TAVRI_PROGRAM));
-        p.setArguments(args);
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start();
-        QVERIFY(p.waitForStarted());
-    }
+    // Budgets of the runs below, with the ends they may need, stay well
+    // inside the 180 s the test has.
+    static constexpr int runBudget = 25000;
 
-    void stopTavri(QProcess &p)
+    void stopTavri(testing::WatchedProgram &tavri)
     {
-        ::kill(pid_t(p.processId()), SIGTERM);
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
+        PROGRAM_VERIFY(tavri, tavri.stop());
+        PROGRAM_VERIFY(tavri, tavri.endedNormally() && tavri.exitCode() == 0);
     }
 
 private slots:
@@ -69,16 +66,15 @@ private slots:
 
     void startsShowsWindowAndCleansUp()
     {
-        QProcess tavri;
-        startTavri(tavri);
-        QTRY_VERIFY_WITH_TIMEOUT(!runFolderFromLog().isEmpty(), 60000);
+        testing::WatchedProgram tavri(QStringLiteral(TAVRI_PROGRAM), runBudget);
+        PROGRAM_VERIFY(tavri, tavri.start());
+        WAIT_FOR_PROGRAM(tavri, !runFolderFromLog().isEmpty(), 15000);
         const QString runFolder = runFolderFromLog();
         QVERIFY2(runFolder.startsWith(dataFolder() + "/tmpdir."), qPrintable(runFolder));
         QVERIFY(QFileInfo(runFolder).isDir());
         QVERIFY(QFileInfo::exists(dataFolder() + "/tavri.lock"));
-        QTRY_VERIFY_WITH_TIMEOUT(!xdotool({"search", "--onlyvisible", "--name", "^Таври$"}).isEmpty(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("main screen shown"), 30000);
-        QCOMPARE(tavri.state(), QProcess::Running);
+        WAIT_FOR_PROGRAM(tavri, !xdotool({"search", "--onlyvisible", "--name", "^Таври$"}).isEmpty(), 15000);
+        WAIT_FOR_PROGRAM(tavri, readLog().contains("main screen shown"), 15000);
 
         stopTavri(tavri);
         QVERIFY(!QFileInfo::exists(runFolder));
@@ -92,15 +88,28 @@ private slots:
         QLockFile held(dataFolder() + "/tavri.lock");
         QVERIFY(held.tryLock(0));
 
-        QProcess tavri;
-        startTavri(tavri);
-        const QString window = xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(tavri.processId())});
-        QVERIFY2(!window.isEmpty(), "the warning box did not appear");
-        QCOMPARE(tavri.state(), QProcess::Running); // the box waits for the user
-        xdotool({"windowfocus", "--sync", window.section('\n', 0, 0)});
-        xdotool({"key", "Return"});
-        QVERIFY(tavri.waitForFinished(20000));
-        QCOMPARE(tavri.exitCode(), 1);
+        testing::WatchedProgram tavri(QStringLiteral(TAVRI_PROGRAM), runBudget);
+        PROGRAM_VERIFY(tavri, tavri.start());
+        QString window;
+        WAIT_FOR_PROGRAM(tavri,
+                         !(window = xdotool({"search", "--onlyvisible", "--pid",
+                                             QString::number(tavri.process().processId())}))
+                              .isEmpty(),
+                         15000);
+        // Enter answers the box once it has the keyboard focus; until then
+        // the key is pressed again.
+        const QString box = window.section('\n', 0, 0);
+        const bool answered = tavri.waitFor(
+            [&] {
+                if (!tavri.isRunning())
+                    return true;
+                xdotool({"windowfocus", box});
+                xdotool({"key", "Return"});
+                return false;
+            },
+            15000, 500);
+        PROGRAM_VERIFY(tavri, answered);
+        PROGRAM_VERIFY(tavri, tavri.endedNormally() && tavri.exitCode() == 1);
         QVERIFY(!readLog().contains("run folder"));
         QCOMPARE(QDir(dataFolder()).entryList({"tmpdir.*"}, QDir::Dirs).size(), 0);
     }
@@ -116,20 +125,20 @@ private slots:
         QVERIFY(lesson.open(QIODevice::WriteOnly));
         lesson.close();
 
-        QProcess tavri;
-        startTavri(tavri, {"-f", lesson.fileName()});
-        QTRY_VERIFY_WITH_TIMEOUT(!runFolderFromLog().isEmpty(), 60000);
+        testing::WatchedProgram tavri(QStringLiteral(TAVRI_PROGRAM), runBudget);
+        PROGRAM_VERIFY(tavri, tavri.start({"-f", lesson.fileName()}));
+        WAIT_FOR_PROGRAM(tavri, !runFolderFromLog().isEmpty(), 15000);
         stopTavri(tavri);
         QVERIFY(QFileInfo::exists(dataFolder() + "/tavri.lock")); // still ours
     }
 
     void unknownOptionFails()
     {
-        QProcess tavri;
-        tavri.start(QStringLiteral(TAVRI_PROGRAM), {"--no-such-option"});
-        QVERIFY(tavri.waitForFinished(30000));
-        QCOMPARE(tavri.exitCode(), 1);
-        QVERIFY(QString::fromLocal8Bit(tavri.readAllStandardError()).contains("no-such-option"));
+        testing::WatchedProgram tavri(QStringLiteral(TAVRI_PROGRAM), runBudget);
+        PROGRAM_VERIFY(tavri, tavri.start({"--no-such-option"}));
+        PROGRAM_VERIFY(tavri, tavri.waitForExit(15000));
+        PROGRAM_VERIFY(tavri, tavri.endedNormally() && tavri.exitCode() == 1);
+        PROGRAM_VERIFY(tavri, tavri.output().contains("no-such-option"));
         QVERIFY(!QFileInfo::exists(dataFolder()));
     }
 };
