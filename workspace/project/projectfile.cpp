@@ -198,12 +198,52 @@ bool decodePictures(SlideData &slide, bool keep)
     return decoded;
 }
 
-qint64 slideDecodeCost(const SlideData &slide)
+// What a layer costs decoded when its slide is shown: its stored picture, or
+// for a library layer without one the picture it reads into its box.
+qint64 layerDecodeCost(const LayerRecord &record)
+{
+    if (record.type == ImageLayer::ImageLayerGallery && !record.hasPicture)
+        return qMin(qint64(record.boxSize.width()) * record.boxSize.height(), picturereader::maxPixels);
+    return record.decodeCost();
+}
+
+// Leaves out the pictures of a slide from the first that would take it
+// past the budget; returns how many.
+int fitSlideToBudget(SlideData &slide, qint64 budget, int index, const QString &name)
 {
     qint64 cost = 0;
-    for (const LayerEntry &layer : slide.layers)
-        cost += layer.record.decodeCost();
-    return cost;
+    int refused = 0;
+    for (LayerEntry &layer : slide.layers) {
+        const qint64 layerCost = layerDecodeCost(layer.record);
+        if (layerCost == 0)
+            continue;
+        if (cost + layerCost <= budget) {
+            cost += layerCost;
+            continue;
+        }
+        layer.record.refusePicture();
+        ++refused;
+    }
+    if (refused > 0)
+        qWarning().noquote() << "slide" << index << "holds more pixels than the budget of" << budget << "decoded at once;"
+                             << refused << "pictures left out" << name;
+    return refused;
+}
+
+// A background or preview within its limit; the others are dropped.
+// Returns whether one was refused for its size.
+bool keepPicture(bool &has, QByteArray &bytes, qint64 limit)
+{
+    if (!has)
+        return false;
+    picturereader::Options options;
+    options.maxPixels = limit;
+    const picturereader::Status status = picturereader::check(bytes, options);
+    if (status == picturereader::Status::Ok)
+        return false;
+    has = false;
+    bytes.clear();
+    return status == picturereader::Status::TooLarge;
 }
 
 } // namespace
@@ -409,19 +449,33 @@ bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decod
         return damaged();
     qInfo().noquote() << "loading:" << slideCount << "slides";
     const qint64 budget = decodeBudget();
+    qint64 checked = 0;
     for (qint32 m = 0; m < slideCount; ++m) {
         SlideData slide;
         if (!readSlide(s, version, m, slide))
             return damaged();
-        // A slide's pictures are decoded together whenever it is shown.
-        const qint64 cost = slideDecodeCost(slide);
-        if (cost > budget) {
-            qWarning().noquote() << "failed to open file, slide" << m << "needs" << cost
-                                 << "pixels decoded at once, more than the budget of" << budget << name;
-            return false;
+        for (const LayerEntry &layer : qAsConst(slide.layers)) {
+            if (layer.record.refused)
+                ++data.refusedPictures;
         }
-        if (!decodePictures(slide, decoding == Decoding::All || m == 0))
-            return damaged();
+        data.refusedPictures += fitSlideToBudget(slide, budget, m, name);
+        if (keepPicture(slide.hasBackground, slide.background, picturereader::maxPixels))
+            ++data.refusedPictures;
+        if (keepPicture(slide.hasPreview, slide.preview, picturereader::maxThumbnailPixels))
+            ++data.refusedPictures;
+        // Decoding finds damage the structure does not show; beyond the first
+        // slide only so much of it is done at opening, so that a small file
+        // cannot ask for a long wait.
+        qint64 cost = 0;
+        for (const LayerEntry &layer : qAsConst(slide.layers))
+            cost += layer.record.decodeCost();
+        const bool keep = decoding == Decoding::All || m == 0;
+        if (keep || checked + cost <= openCheckPixels) {
+            if (!keep)
+                checked += cost;
+            if (!decodePictures(slide, keep))
+                return damaged();
+        }
         data.slides.append(slide);
     }
 
@@ -452,7 +506,7 @@ bool pictureFileWithinLimits(const QString &path)
     const QSize size = reader.size();
     if (!size.isValid())
         return true;
-    return layerrecord::sizeWithinLimits(size);
+    return picturereader::decodeSize(size, reader.format(), picturereader::Options()).isValid();
 }
 
 } // namespace projectfile
