@@ -167,6 +167,7 @@ void BrowserFavorites::loadBookmarks(QJSValue callback)
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, callback]() mutable {
         const QStringList list = watcher->result();
         watcher->deleteLater();
+        qInfo() << "bookmarks loaded:" << list.size() / 4;
         QJSEngine *engine = qjsEngine(this);
         if (!engine || !callback.isCallable())
             return;

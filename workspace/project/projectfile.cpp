@@ -200,21 +200,25 @@ bool decodePictures(SlideData &slide, bool keep)
 
 // What a layer costs decoded when its slide is shown: its stored picture, or
 // for a library layer without one the picture it reads into its box.
-qint64 layerDecodeCost(const LayerRecord &record)
+// (A library layer whose picture the file does not carry shows a small placeholder.)
+qint64 layerDecodeCost(const LayerRecord &record, const QSet<QString> &embedded)
 {
-    if (record.type == ImageLayer::ImageLayerGallery && !record.hasPicture)
+    if (record.type == ImageLayer::ImageLayerGallery && !record.hasPicture) {
+        if (record.files.isEmpty() || !embedded.contains(record.files.first()))
+            return 0;
         return qMin(qint64(record.boxSize.width()) * record.boxSize.height(), picturereader::maxPixels);
+    }
     return record.decodeCost();
 }
 
 // Leaves out the pictures of a slide from the first that would take it
 // past the budget; returns how many.
-int fitSlideToBudget(SlideData &slide, qint64 budget, int index, const QString &name)
+int fitSlideToBudget(SlideData &slide, qint64 budget, const QSet<QString> &embedded, int index, const QString &name)
 {
     qint64 cost = 0;
     int refused = 0;
     for (LayerEntry &layer : slide.layers) {
-        const qint64 layerCost = layerDecodeCost(layer.record);
+        const qint64 layerCost = layerDecodeCost(layer.record, embedded);
         if (layerCost == 0)
             continue;
         if (cost + layerCost <= budget) {
@@ -449,6 +453,9 @@ bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decod
         return damaged();
     qInfo().noquote() << "loading:" << slideCount << "slides";
     const qint64 budget = decodeBudget();
+    QSet<QString> embedded;
+    for (const PictureEntry &picture : qAsConst(data.pictures))
+        embedded.insert(picture.path);
     qint64 checked = 0;
     for (qint32 m = 0; m < slideCount; ++m) {
         SlideData slide;
@@ -458,7 +465,7 @@ bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decod
             if (layer.record.refused)
                 ++data.refusedPictures;
         }
-        data.refusedPictures += fitSlideToBudget(slide, budget, m, name);
+        data.refusedPictures += fitSlideToBudget(slide, budget, embedded, m, name);
         if (keepPicture(slide.hasBackground, slide.background, picturereader::maxPixels))
             ++data.refusedPictures;
         if (keepPicture(slide.hasPreview, slide.preview, picturereader::maxThumbnailPixels))

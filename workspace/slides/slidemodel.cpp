@@ -674,6 +674,7 @@ bool SlideModel::loadFromFile(QUrl path)
         m_canvas->loadSlide(m_slides.at(0).layers, m_slides.at(0).background, m_slides.at(0).id);
     emit slideActivated(0);
     settlePictures();
+    qInfo().noquote() << "lesson open:" << m_slides.size() << "slides," << refused << "pictures left out";
     return true;
 }
 
