@@ -2,8 +2,9 @@
 # Opens each hostile file kind that bench_makehostile writes (see makehostile.cpp) in the real
 # Tavri program, and a legitimate lesson of 50 slides of 8 full-HD layers, on a private
 # 1920x1080 Xvfb screen, beside an empty start in the same run (interleaved rounds, medians).
-# For each: the time from the program's start until the lesson is open (its log line "lesson
-# open"; for an empty start "main screen shown"), then the slide panel is opened, and 3 s later
+# For each: the time from the program's start until the lesson is open and the main screen shown
+# (the log lines "lesson open" and "main screen shown"; for an empty start the second alone), then
+# the slide panel is opened, and 3 s later
 # the peak resident memory (VmHWM from /proc). The bookmark is placed in the bookmark folder of
 # a temporary HOME and read by opening the browser; its reference is the same with no bookmark,
 # timed from the click until "bookmarks loaded".
@@ -55,7 +56,8 @@ one() { # one KIND: prints "ms hwm_mb note"
   HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$work/cache" \
     DISPLAY=$disp "$program" "${args[@]}" >/dev/null 2>&1 &
   local pid=$! ms=none note=
-  if wait_log "$log" $pid "$marker" 120; then
+  # The lesson is opened before the first frame is shown: both lines are waited for.
+  if wait_log "$log" $pid "$marker" 120 && wait_log "$log" $pid "main screen shown" 120; then
     ms=$(( $(now_ms) - start ))
     if [ -n "$browser" ]; then
       sleep 1
@@ -66,7 +68,8 @@ one() { # one KIND: prints "ms hwm_mb note"
       click 20 540 # the slide panel, with its stored previews
     fi
     sleep 3
-    note=$(grep -o "lesson open:.*\|failed to open file.*\|bookmarks loaded:.*\|main screen shown" "$log" | tail -1 | tr ' ' '_')
+    note=$(grep -o "lesson open:.*\|failed to open file.*\|bookmarks loaded:.*" "$log" | head -1 | tr ' ' '_')
+    [ -n "$note" ] || note=main_screen_shown
   fi
   local hwm; hwm=$(awk '/VmHWM/ {printf "%d", $2 / 1024}' /proc/$pid/status 2>/dev/null)
   kill $pid 2>/dev/null; wait $pid 2>/dev/null

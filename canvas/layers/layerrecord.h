@@ -71,12 +71,13 @@ namespace layerrecord {
 // First file version whose figure records carry points and line width.
 constexpr int pointsVersion = 10006;
 
-// Pictures and layer boxes larger than this are taken as damage: nothing the
-// canvas makes comes near, and they would cost memory out of all proportion.
+// A stored picture larger than this is left out undecoded (the layer is read
+// without it); a box side beyond maxPictureSide is taken as damage.
 constexpr int maxPictureSide = picturereader::maxSide;
 constexpr qint64 maxPicturePixels = picturereader::maxPixels;
-// A rectangle or a library box costs no pixels of its own; only what is drawn
-// into it does, and that is decoded at most at maxPicturePixels.
+// A rectangle or a box larger than this is taken as damage. It costs no
+// pixels of its own; what is drawn into it is decoded at most at
+// maxPicturePixels.
 constexpr qint64 maxAreaPixels = qint64(1) << 27;
 
 // Everything of the record before the picture (type to angle).

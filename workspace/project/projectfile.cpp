@@ -234,20 +234,20 @@ int fitSlideToBudget(SlideData &slide, qint64 budget, const QSet<QString> &embed
     return refused;
 }
 
-// A background or preview within its limit; the others are dropped.
-// Returns whether one was refused for its size.
-bool keepPicture(bool &has, QByteArray &bytes, qint64 limit)
+// Drops a background or preview that declares more than its limit; true
+// when it did. Bytes that are no picture this system reads stay, as stored:
+// they cost nothing, and the canvas shows none.
+bool dropOversized(bool &has, QByteArray &bytes, qint64 limit)
 {
     if (!has)
         return false;
     picturereader::Options options;
     options.maxPixels = limit;
-    const picturereader::Status status = picturereader::check(bytes, options);
-    if (status == picturereader::Status::Ok)
+    if (picturereader::check(bytes, options) != picturereader::Status::TooLarge)
         return false;
     has = false;
     bytes.clear();
-    return status == picturereader::Status::TooLarge;
+    return true;
 }
 
 } // namespace
@@ -466,9 +466,9 @@ bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decod
                 ++data.refusedPictures;
         }
         data.refusedPictures += fitSlideToBudget(slide, budget, embedded, m, name);
-        if (keepPicture(slide.hasBackground, slide.background, picturereader::maxPixels))
+        if (dropOversized(slide.hasBackground, slide.background, picturereader::maxPixels))
             ++data.refusedPictures;
-        if (keepPicture(slide.hasPreview, slide.preview, picturereader::maxThumbnailPixels))
+        if (dropOversized(slide.hasPreview, slide.preview, picturereader::maxThumbnailPixels))
             ++data.refusedPictures;
         // Decoding finds damage the structure does not show; beyond the first
         // slide only so much of it is done at opening, so that a small file
