@@ -477,7 +477,7 @@ bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decod
         for (const LayerEntry &layer : qAsConst(slide.layers))
             cost += layer.record.decodeCost();
         const bool keep = decoding == Decoding::All || m == 0;
-        if (keep || checked + cost <= openCheckPixels) {
+        if (keep || checked + cost <= budget) {
             if (!keep)
                 checked += cost;
             if (!decodePictures(slide, keep))

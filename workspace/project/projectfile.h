@@ -96,10 +96,9 @@ struct ProjectData {
 // How many pixels may be decoded at one time, from the setting
 // "decodePixelBudget" (a slide's pictures are decoded together, and the
 // neighbours of the slide on show are decoded ahead within it).
-constexpr qint64 defaultDecodeBudget = picturereader::heldPixels;
 // Pictures beyond the first slide's are decoded at opening to find damage
-// only up to this many pixels; the others are checked when first shown.
-constexpr qint64 openCheckPixels = picturereader::heldPixels;
+// only up to as many pixels again; the others are checked when first shown.
+constexpr qint64 defaultDecodeBudget = picturereader::heldPixels;
 qint64 decodeBudget();
 
 // Every picture is decoded once, slide by slide, to check it. All keeps the

@@ -345,6 +345,8 @@ private slots:
     void picturesBeyondLimitsLeftOut_data();
     void picturesBeyondLimitsLeftOut();
     void libraryLayersReadWhenShown();
+    void damageBeyondTheOpeningCheck_data();
+    void damageBeyondTheOpeningCheck();
     void clearingDeletesOnlyTheSlidesPreviews();
     void exportOfHeldSlide();
 
@@ -1217,6 +1219,63 @@ void TestProjectFile::picturesBeyondLimitsLeftOut()
         QCOMPARE(library->files().first().isEmpty(), !kept);
         // Whatever it shows, it is never decoded beyond its box.
         QVERIFY(library->imageSize().width() <= 320 && library->imageSize().height() <= 180);
+    }
+}
+
+void TestProjectFile::damageBeyondTheOpeningCheck_data()
+{
+    QTest::addColumn<int>("damagedSlide");
+    QTest::addColumn<bool>("opens");
+    // Slides of one 60 x 40 picture and a budget of two of them: slides 1
+    // and 2 are decoded to be checked, the later ones only when shown.
+    QTest::newRow("first slide") << 0 << false;
+    QTest::newRow("within the check") << 2 << false;
+    QTest::newRow("beyond it") << 3 << true;
+}
+
+// Opening decodes pictures beyond the first slide only as far as the decode
+// budget reaches, so a small file cannot ask for a long wait; damage beyond
+// shows as an empty layer when its slide is shown.
+void TestProjectFile::damageBeyondTheOpeningCheck()
+{
+    QFETCH(int, damagedSlide);
+    QFETCH(bool, opens);
+    // A PNG whose structure is sound and whose data does not decode.
+    QByteArray png = layerrecord::encodePicture(sample(60, 40, 9), projectfile::streamVersion);
+    const int idat = png.indexOf("IDAT");
+    QVERIFY(idat > 0);
+    for (int i = idat + 4; i < idat + 40; ++i)
+        png[i] = char(0xff);
+    projectfile::ProjectSnapshot snapshot;
+    snapshot.canvasSize = QSize(640, 360);
+    for (int row = 0; row < 5; ++row) {
+        projectfile::SlideSnapshot slide;
+        projectfile::LayerEntry entry;
+        entry.record.rect = QRectF(0, 0, 60, 40);
+        entry.record.image = sample(60, 40, row);
+        if (row == damagedSlide) {
+            entry.record.encodedPicture = png;
+            entry.record.hasPicture = true;
+        }
+        slide.layers << entry;
+        snapshot.slides << slide;
+    }
+    const QString file = path("damaged.tavri");
+    QVERIFY(projectfile::writeProjectFile(QUrl::fromLocalFile(file), snapshot, projectfile::Encoding::Serial));
+
+    BudgetGuard guard(2 * 60 * 40);
+    Lesson lesson(path("run"));
+    QuietLog quiet;
+    QCOMPARE(lesson.model.loadFromFile(QUrl::fromLocalFile(file)), opens);
+    if (!opens)
+        return;
+    QCOMPARE(lesson.model.count(), 5);
+    for (int row = 0; row < 5; ++row) {
+        lesson.show(row);
+        const QImage shown = lesson.canvas.layers().first()->image();
+        QCOMPARE(shown.isNull(), row == damagedSlide);
+        if (row != damagedSlide)
+            QVERIFY(samePixels(shown, sample(60, 40, row)));
     }
 }
 
