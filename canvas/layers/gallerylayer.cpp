@@ -1,8 +1,8 @@
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/picturereader.h"
 
-#include <QImageReader>
 #include <QColor>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
 
