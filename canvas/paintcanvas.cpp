@@ -1,4 +1,5 @@
 #include "canvas/paintcanvas.h"
+#include "canvas/layers/picturereader.h"
 
 #include "canvas/background/slidebackground.h"
 #include "canvas/layers/layercopy.h"
@@ -165,12 +166,17 @@ void PaintCanvas::paintBackground(QPainter *painter) const
 
 bool PaintCanvas::readBackground(const QUrl &url)
 {
-    QImage picture(url.toLocalFile());
+    picturereader::Options options;
+    options.shownSize = canvasSize();
+    const QImage picture = picturereader::readFile(url.toLocalFile(), options);
     if (picture.isNull()) {
         qInfo("Cannot read background picture %s", qUtf8Printable(url.toString()));
         return false;
     }
-    m_background = picture.scaled(canvasSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // A smaller picture is shown enlarged, as before; a larger one came decoded at the canvas's size.
+    m_background = picture.size() == picture.size().scaled(canvasSize(), Qt::KeepAspectRatio)
+        ? picture
+        : picture.scaled(canvasSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_backgroundUrl = url;
     update();
     emit backgroundImageSet(url);

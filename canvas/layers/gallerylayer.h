@@ -24,11 +24,17 @@ public:
     double playButtonScale() const { return m_playButtonScale; }
 
     void draw(QPainter *painter) override;
+    // Reads the first picture, at most at the box's size.
+    void render();
+    // Shows the placeholder instead of the pictures, which stay the layer's
+    // files: the slide could not hold them decoded.
+    void refusePicture();
 
 private:
     QStringList m_files;
     QSize m_size;
     QImage m_playButtonImage;
+    bool m_refused = false;
     bool m_playButtonVisible = true;
     double m_playButtonScale = 1.0;
 };

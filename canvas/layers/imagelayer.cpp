@@ -1,4 +1,6 @@
 #include "canvas/layers/imagelayer.h"
+#include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/picturereader.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
 #include "canvas/layers/tiledpicture.h"
@@ -99,6 +101,8 @@ void ImageLayer::materialize() const
     case Pending::Render:
         if (m_type == ImageLayerText)
             static_cast<TextLayer *>(const_cast<ImageLayer *>(this))->render();
+        else if (m_type == ImageLayerGallery)
+            static_cast<GalleryLayer *>(const_cast<ImageLayer *>(this))->render();
         break;
     case Pending::Encoded:
         m_image = decodePicture(m_encoded);
@@ -156,12 +160,9 @@ QImage ImageLayer::decodePicture(const QByteArray &bytes)
 {
     if (bytes.size() <= 4 || (bytes.at(0) == 0 && bytes.at(1) == 0 && bytes.at(2) == 0 && bytes.at(3) == 0))
         return QImage();
-    QByteArray png = QByteArray::fromRawData(bytes.constData() + 4, bytes.size() - 4);
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    return toLayerFormat(reader.read());
+    picturereader::Options options;
+    options.format = "png";
+    return picturereader::readBytes(QByteArray::fromRawData(bytes.constData() + 4, bytes.size() - 4), options);
 }
 
 bool ImageLayer::hasEncodedPicture() const

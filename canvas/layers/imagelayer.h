@@ -70,6 +70,8 @@ public:
     // Lets go of the pixels when the encoded bytes still show them.
     bool holdEncoded();
     bool isHeldEncoded() const { return m_pending == Pending::Encoded; }
+    // A picture the layer makes itself when first needed (empty, rendered, read).
+    bool isPicturePending() const { return m_pending == Pending::Transparent || m_pending == Pending::Render; }
     // Installs a picture decoded elsewhere from exactly these bytes.
     bool takeDecoded(const QByteArray &bytes, const QImage &picture);
     // The cache key the encoded bytes must match; 0 while held.

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -47,7 +48,7 @@ bool rectWithinLimits(const QRectF &r)
     if (!finiteWithin(r.x(), maxCoordinate) || !finiteWithin(r.y(), maxCoordinate)
         || !finiteWithin(r.width(), layerrecord::maxPictureSide) || !finiteWithin(r.height(), layerrecord::maxPictureSide))
         return false;
-    return std::abs(r.width() * r.height()) <= double(layerrecord::maxPicturePixels);
+    return std::abs(r.width() * r.height()) <= double(layerrecord::maxAreaPixels);
 }
 
 // Appends n bytes in steps, so that a length the data does not back costs no
@@ -79,11 +80,28 @@ int pngChannels(int colorType)
     }
 }
 
+// Skips n bytes in steps, as appendBytes reads them.
+bool skipBytes(QDataStream &s, qint64 n)
+{
+    const qint64 step = qint64(1) << 20;
+    while (n > 0) {
+        const int k = int(qMin(n, step));
+        if (s.skipRawData(k) != k) {
+            s.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        n -= k;
+    }
+    return true;
+}
+
 // Reads one PNG stream as Qt's writer leaves it (signature, chunks up to
 // IEND) without decoding it, appending it to png and checking the declared
-// size on the way.
-bool readPng(QDataStream &s, QByteArray &png, QSize &size, bool &deep)
+// size on the way. A picture larger than the limits is walked past and not
+// kept: tooLarge is set and png is left as it was.
+bool readPng(QDataStream &s, QByteArray &png, QSize &size, bool &deep, bool &tooLarge)
 {
+    tooLarge = false;
     const int start = png.size();
     if (!appendBytes(s, png, 8))
         return false;
@@ -95,14 +113,24 @@ bool readPng(QDataStream &s, QByteArray &png, QSize &size, bool &deep)
     int depth = 8;
     int colorType = 6;
     qint64 compressed = 0;
+    qint64 walked = 8;
     for (;;) {
         const int at = png.size();
         if (!appendBytes(s, png, 8))
             return false;
         const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
         const QByteArray type = png.mid(at + 4, 4);
-        if (length > 0x7fffffffu || png.size() - start + qint64(length) + 4 > maxPngBytes)
+        if (length > 0x7fffffffu || walked + 8 + qint64(length) + 4 > maxPngBytes)
             return fail(s);
+        walked += 8 + qint64(length) + 4;
+        if (tooLarge) {
+            png.resize(at);
+            if (!skipBytes(s, qint64(length) + 4))
+                return false;
+            if (type == "IEND")
+                break;
+            continue;
+        }
         if (!appendBytes(s, png, qint64(length) + 4))
             return false;
         if (first) {
@@ -113,20 +141,26 @@ bool readPng(QDataStream &s, QByteArray &png, QSize &size, bool &deep)
             height = qFromBigEndian<quint32>(h + 4);
             depth = quint8(h[8]);
             colorType = quint8(h[9]);
-            if (width < 1 || height < 1 || width > layerrecord::maxPictureSide || height > layerrecord::maxPictureSide
-                || width * height > layerrecord::maxPicturePixels || depth < 1 || depth > 16)
+            if (width < 1 || height < 1 || width > 0x7fffffff || height > 0x7fffffff || depth < 1 || depth > 16)
                 return fail(s);
             first = false;
+            if (width > layerrecord::maxPictureSide || height > layerrecord::maxPictureSide
+                || width * height > layerrecord::maxPicturePixels) {
+                tooLarge = true;
+                png.resize(start);
+            }
         } else if (type == "IDAT") {
             compressed += length;
         } else if (type == "IEND") {
             break;
         }
     }
+    size = QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
+    if (tooLarge)
+        return true;
     const qint64 rowBytes = 1 + (width * pngChannels(colorType) * depth + 7) / 8;
     if (compressed < rowBytes * height / maxDeflateRatio)
         return fail(s);
-    size = QSize(int(width), int(height));
     deep = depth > 8;
     return true;
 }
@@ -143,7 +177,7 @@ bool readRect(QDataStream &s, QRect &rect)
     const qint64 height = qint64(bottom) - top + 1;
     if (std::abs(qint64(left)) > qint64(maxCoordinate) || std::abs(qint64(top)) > qint64(maxCoordinate)
         || std::abs(width) > layerrecord::maxPictureSide || std::abs(height) > layerrecord::maxPictureSide
-        || std::abs(width * height) > layerrecord::maxPicturePixels)
+        || std::abs(width * height) > layerrecord::maxAreaPixels)
         return fail(s);
     rect = QRect(QPoint(left, top), QPoint(right, bottom));
     return true;
@@ -171,12 +205,12 @@ bool readColor(QDataStream &s, QColor &color)
     return true;
 }
 
-bool readSize(QDataStream &s, QSize &size)
+bool readSize(QDataStream &s, QSize &size, qint64 limit)
 {
     s >> size;
     if (!ok(s))
         return false;
-    if (!layerrecord::sizeWithinLimits(size))
+    if (!picturereader::sizeWithinLimits(size, limit))
         return fail(s);
     return true;
 }
@@ -232,6 +266,16 @@ LayerRecord LayerRecord::fromLayer(const ImageLayer *layer)
     }
     r.pictureSize = layer->imageSize();
     return r;
+}
+
+void LayerRecord::refusePicture()
+{
+    hasPicture = false;
+    encodedPicture.clear();
+    image = QImage();
+    pictureSize = QSize();
+    deepPicture = false;
+    refused = true;
 }
 
 qint64 LayerRecord::decodeCost() const
@@ -312,7 +356,7 @@ bool readKind(QDataStream &s, int fileVersion, LayerRecord &r)
                 return false;
             r.files.append(file);
         }
-        return readSize(s, r.boxSize);
+        return readSize(s, r.boxSize, maxAreaPixels);
     }
     case ImageLayer::ImageLayerShape: {
         s >> r.shapeName;
@@ -342,7 +386,7 @@ bool readKind(QDataStream &s, int fileVersion, LayerRecord &r)
         s >> r.html;
         if (!ok(s))
             return false;
-        return readSize(s, r.textSize);
+        return readSize(s, r.textSize, maxAreaPixels);
     default:
         return true;
     }
@@ -360,6 +404,7 @@ bool readTail(QDataStream &s, LayerRecord &r)
     if (!ok(s))
         return false;
     r.hasPicture = marker != 0;
+    r.refused = false;
     r.encodedPicture.clear();
     r.image = QImage();
     r.pictureSize = QSize();
@@ -368,9 +413,14 @@ bool readTail(QDataStream &s, LayerRecord &r)
         return true;
     // The whole field as the stream has it, so that it can be written again unchanged.
     r.encodedPicture = QByteArray("\0\0\0\1", 4);
-    if (!readPng(s, r.encodedPicture, r.pictureSize, r.deepPicture)) {
+    bool tooLarge = false;
+    if (!readPng(s, r.encodedPicture, r.pictureSize, r.deepPicture, tooLarge)) {
         r.encodedPicture.clear();
         return false;
+    }
+    if (tooLarge) {
+        qInfo("layer picture of %d x %d pixels left out", r.pictureSize.width(), r.pictureSize.height());
+        r.refusePicture();
     }
     return true;
 }
@@ -389,9 +439,13 @@ ImageLayer *createLayer(const LayerRecord &r)
 {
     ImageLayer *layer = nullptr;
     switch (r.type) {
-    case ImageLayer::ImageLayerGallery:
-        layer = new GalleryLayer(r.files, r.boxSize);
+    case ImageLayer::ImageLayerGallery: {
+        auto *gallery = new GalleryLayer(r.files, r.boxSize);
+        if (r.refused)
+            gallery->refusePicture();
+        layer = gallery;
         break;
+    }
     case ImageLayer::ImageLayerShape: {
         auto *shape = new ShapeLayer(r.shapeName, r.color, r.filled, r.shapeRect, r.points, r.lineWidth);
         if (r.frozen)
@@ -412,6 +466,8 @@ ImageLayer *createLayer(const LayerRecord &r)
     layer->rotate(r.angle);
     if (r.hasPicture && r.image.isNull() && !r.encodedPicture.isEmpty()) {
         layer->setHeldPicture(r.encodedPicture, r.pictureSize);
+    } else if (r.type == ImageLayer::ImageLayerGallery && !r.hasPicture) {
+        // Without a stored picture the layer reads its own file when shown.
     } else {
         layer->setImage(r.image);
         // Written again from the file's own bytes while it stays unchanged.

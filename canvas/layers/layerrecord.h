@@ -9,6 +9,7 @@
 // whole file can be decoded in parallel.
 
 #include "canvas/layers/imagelayer.h"
+#include "canvas/layers/picturereader.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -49,6 +50,9 @@ struct LayerRecord {
     // Reading: the stored picture's size and whether its samples are 16-bit.
     QSize pictureSize;
     bool deepPicture = false;
+    // Reading: the stored picture was left out, being larger than the limits
+    // or than what the slide may hold decoded; the layer shows none.
+    bool refused = false;
     // Writing: the cache key of the picture image shows, so that the bytes
     // encoded from it can be handed back to the layer.
     qint64 pictureKey = 0;
@@ -58,6 +62,8 @@ struct LayerRecord {
     static LayerRecord fromLayer(const ImageLayer *layer);
     // What decoding the stored picture costs, in pixels of the layers' format.
     qint64 decodeCost() const;
+    // Leaves the stored picture out (see refused).
+    void refusePicture();
 };
 
 namespace layerrecord {
@@ -65,10 +71,14 @@ namespace layerrecord {
 // First file version whose figure records carry points and line width.
 constexpr int pointsVersion = 10006;
 
-// Pictures and layer boxes larger than this are taken as damage: nothing the
-// canvas makes comes near, and they would cost memory out of all proportion.
-constexpr int maxPictureSide = 16384;
-constexpr qint64 maxPicturePixels = qint64(1) << 27;
+// A stored picture larger than this is left out undecoded (the layer is read
+// without it); a box side beyond maxPictureSide is taken as damage.
+constexpr int maxPictureSide = picturereader::maxSide;
+constexpr qint64 maxPicturePixels = picturereader::maxPixels;
+// A rectangle or a box larger than this is taken as damage. It costs no
+// pixels of its own; what is drawn into it is decoded at most at
+// maxPicturePixels.
+constexpr qint64 maxAreaPixels = qint64(1) << 27;
 
 // Everything of the record before the picture (type to angle).
 void writeHead(QDataStream &stream, const LayerRecord &record);

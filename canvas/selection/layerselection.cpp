@@ -1,4 +1,5 @@
 #include "canvas/selection/layerselection.h"
+#include "canvas/layers/picturereader.h"
 
 #include "canvas/canvashost.h"
 #include "canvas/history/actionhistory.h"
@@ -701,14 +702,15 @@ void LayerSelection::addImages(const QList<QUrl> &list)
     LayerList added;
     const QStringList files = pictureFiles(list);
     for (const QString &file : files) {
-        QImage picture(file);
+        // Read at most at the canvas's size, as it is placed.
+        picturereader::Options options;
+        options.shownSize = s;
+        const QImage picture = picturereader::readFile(file, options);
         if (picture.isNull()) {
             // An unreadable file adds no layer: an empty one could never be seen or picked.
             qInfo("Cannot read picture %s", qUtf8Printable(file));
             continue;
         }
-        if (picture.width() > s.width() || picture.height() > s.height())
-            picture = picture.scaled(s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         auto *layer = new ImageLayer(picture);
         m_host.layers().append(layer);
         centreLayer(layer);

@@ -122,6 +122,8 @@ Rectangle {
                     fillMode: Image.PreserveAspectFit
                     mipmap: true
                     asynchronous: true
+                    // Twice the frame, for the mipmaps; never the file's own size.
+                    sourceSize: Qt.size(2 * favorites_list.pictureWidth, 2 * Math.round(favorites_list.pictureWidth * 9 / 16))
                 }
                 MouseArea {
                     id: picture_area

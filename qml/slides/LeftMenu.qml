@@ -196,6 +196,9 @@ Rectangle {
             openFile = fileUrl
             slide_list.max_id = model_slide.count
             hasChanges = false
+            var warning = model_slide.openWarning()
+            if (warning !== "")
+                showToast(warning)
         } else {
             showToast("Ошибка открытия файла!")
         }

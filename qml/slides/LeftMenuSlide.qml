@@ -123,6 +123,8 @@ Item {
             source: slide.firstSelected ? "" : slide.storedPreview
             cache: false
             fillMode: Image.Stretch
+            // Decoded at the grab's resolution, never at whatever size the file declares.
+            sourceSize: Qt.size(slide_preview.textureSize.width, slide_preview.textureSize.height)
         }
 
         MouseArea {

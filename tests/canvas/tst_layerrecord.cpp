@@ -110,6 +110,8 @@ private slots:
     void damaged();
     void cutAnywhere();
     void hugeBoxesCostNothingUntilDrawn();
+    void oversizedPictureLeftOut_data();
+    void oversizedPictureLeftOut();
     void textShowsStoredPictureUntilResized();
     void encodedBytesFollowThePicture();
 };
@@ -393,11 +395,10 @@ void TestLayerRecord::damaged_data()
     QTest::newRow("picture") << generalRecordWithPicture(layerrecord::encodePicture(sample(8, 8), 19)) << true;
     QTest::newRow("picture that is no PNG") << generalRecordWithPicture(be32(1) + QByteArray("GIF89a.........."))
                                             << false;
-    QTest::newRow("picture of 100000 x 100000") << generalRecordWithPicture(be32(1) + fakePng(100000, 100000, 100))
-                                                << false;
-    // 16000 x 8000 fits the side limit, but a few bytes cannot hold its pixels.
-    QTest::newRow("picture too large for its data") << generalRecordWithPicture(be32(1) + fakePng(16000, 8000, 64))
+    // 8000 x 4000 fits the limits, but a few bytes cannot hold its pixels.
+    QTest::newRow("picture too large for its data") << generalRecordWithPicture(be32(1) + fakePng(8000, 4000, 64))
                                                     << false;
+    QTest::newRow("picture of width 0") << generalRecordWithPicture(be32(1) + fakePng(0, 10, 100)) << false;
     QTest::newRow("chunk length beyond data") << generalRecordWithPicture(
         be32(1) + QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(0x7ffffff0) + "IHDR") << false;
     QTest::newRow("PNG that does not decode") << generalRecordWithPicture(be32(1) + fakePng(4, 4, 20)) << false;
@@ -424,6 +425,49 @@ void TestLayerRecord::cutAnywhere()
                 QFAIL(qPrintable(QStringLiteral("record of type %1 read from %2 of %3 bytes")
                                      .arg(layer->type()).arg(n).arg(bytes.size())));
         }
+    }
+}
+
+void TestLayerRecord::oversizedPictureLeftOut_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("kept");
+    const int side = picturereader::maxSide;
+    const int pixels = int(picturereader::maxPixels);
+    QTest::newRow("at the pixel limit") << side << pixels / side << true;
+    QTest::newRow("one row beyond it") << side << pixels / side + 1 << false;
+    QTest::newRow("at the side limit") << side << 1 << true;
+    QTest::newRow("one beyond the side limit") << side + 1 << 1 << false;
+    QTest::newRow("100000 x 100000") << 100000 << 100000 << false;
+}
+
+// A picture beyond the limits is walked past undecoded: the layer is read
+// without it and the stream stays in step for what follows.
+void TestLayerRecord::oversizedPictureLeftOut()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, kept);
+    // Enough data for the deflate bound where it applies; never decoded here.
+    const int idat = kept ? int((qint64(width) * 4 + 1) * height / 1032) + 16 : 100;
+    QByteArray bytes = generalRecordWithPicture(be32(1) + fakePng(quint32(width), quint32(height), idat));
+    bytes += QByteArray("\0\0\0\x2a", 4);
+    std::unique_ptr<QDataStream> s(reader(bytes));
+    LayerRecord record;
+    QVERIFY(layerrecord::readKind(*s, 20103, record));
+    QVERIFY(layerrecord::readTail(*s, record));
+    QCOMPARE(record.hasPicture, kept);
+    QCOMPARE(record.refused, !kept);
+    QCOMPARE(record.encodedPicture.isEmpty(), !kept);
+    qint32 after = 0;
+    *s >> after;
+    QCOMPARE(after, 42);
+    QCOMPARE(s->status(), QDataStream::Ok);
+    if (!kept) {
+        std::unique_ptr<ImageLayer> layer(layerrecord::createLayer(record));
+        QVERIFY(layer->image().isNull());
+        QCOMPARE(layer->rect(), record.rect);
     }
 }
 

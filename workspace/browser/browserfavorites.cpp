@@ -1,5 +1,7 @@
 #include "workspace/browser/browserfavorites.h"
 
+#include "canvas/layers/picturereader.h"
+
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
@@ -66,14 +68,33 @@ bool BrowserFavorites::writeBookmark(const QString &path, const QUrl &url, const
     return file.commit();
 }
 
-bool BrowserFavorites::readBookmark(const QString &path, QUrl *url, QString *name, QImage *picture)
+bool BrowserFavorites::readBookmark(const QString &path, QUrl *url, QString *name, QImage *picture, const QSize &previewSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream stream(&file);
-    stream >> *url >> *name >> *picture;
-    return stream.status() == QDataStream::Ok;
+    stream >> *url >> *name;
+    // The picture as Qt's QImage operator writes it (null marker, then PNG),
+    // read by the bounded reader instead of that operator, which takes any
+    // format at any size. A picture that is refused leaves the bookmark
+    // without one.
+    qint32 marker = 0;
+    stream >> marker;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    *picture = QImage();
+    if (marker != 0) {
+        picturereader::Options options;
+        options.format = "png";
+        options.maxPixels = picturereader::maxThumbnailPixels;
+        options.shownSize = previewSize;
+        picturereader::Status status = picturereader::Status::Ok;
+        *picture = picturereader::read(&file, options, &status);
+        if (status != picturereader::Status::Ok)
+            qWarning() << "bookmark picture left out" << path;
+    }
+    return true;
 }
 
 bool BrowserFavorites::addBookmarkPicture(const QUrl &url, const QString &name, const QImage &picture)
@@ -127,7 +148,7 @@ QStringList BrowserFavorites::unpackBookmarks() const
         QUrl url;
         QString name;
         QImage picture;
-        if (!readBookmark(info.absoluteFilePath(), &url, &name, &picture)) {
+        if (!readBookmark(info.absoluteFilePath(), &url, &name, &picture, listPreviewSize)) {
             qWarning() << "failed to open file" << info.absoluteFilePath();
             continue;
         }
@@ -146,6 +167,7 @@ void BrowserFavorites::loadBookmarks(QJSValue callback)
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, callback]() mutable {
         const QStringList list = watcher->result();
         watcher->deleteLater();
+        qInfo() << "bookmarks loaded:" << list.size() / 4;
         QJSEngine *engine = qjsEngine(this);
         if (!engine || !callback.isCallable())
             return;

@@ -28,7 +28,12 @@ public:
     static QString bookmarkFile(const QString &folder, const QDateTime &time, const QUrl &url);
     // Writes a bookmark file whole or not at all.
     static bool writeBookmark(const QString &path, const QUrl &url, const QString &name, const QImage &picture);
-    static bool readBookmark(const QString &path, QUrl *url, QString *name, QImage *picture);
+    // The picture is read by the bounded reader, at most at previewSize when
+    // one is given; a picture it refuses leaves the bookmark without one.
+    static bool readBookmark(const QString &path, QUrl *url, QString *name, QImage *picture,
+                             const QSize &previewSize = QSize());
+    // The bookmark list shows its pictures no larger than this.
+    static constexpr QSize listPreviewSize = QSize(960, 540);
     // The bookmarks as four strings each (address, name, preview file URL,
     // bookmark file), previews written to the preview folder; in the order of
     // their time stamps, unreadable files skipped.

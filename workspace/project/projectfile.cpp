@@ -198,12 +198,56 @@ bool decodePictures(SlideData &slide, bool keep)
     return decoded;
 }
 
-qint64 slideDecodeCost(const SlideData &slide)
+// What a layer costs decoded when its slide is shown: its stored picture, or
+// for a library layer without one the picture it reads into its box.
+// (A library layer whose picture the file does not carry shows a small placeholder.)
+qint64 layerDecodeCost(const LayerRecord &record, const QSet<QString> &embedded)
+{
+    if (record.type == ImageLayer::ImageLayerGallery && !record.hasPicture) {
+        if (record.files.isEmpty() || !embedded.contains(record.files.first()))
+            return 0;
+        return qMin(qint64(record.boxSize.width()) * record.boxSize.height(), picturereader::maxPixels);
+    }
+    return record.decodeCost();
+}
+
+// Leaves out the pictures of a slide from the first that would take it
+// past the budget; returns how many.
+int fitSlideToBudget(SlideData &slide, qint64 budget, const QSet<QString> &embedded, int index, const QString &name)
 {
     qint64 cost = 0;
-    for (const LayerEntry &layer : slide.layers)
-        cost += layer.record.decodeCost();
-    return cost;
+    int refused = 0;
+    for (LayerEntry &layer : slide.layers) {
+        const qint64 layerCost = layerDecodeCost(layer.record, embedded);
+        if (layerCost == 0)
+            continue;
+        if (cost + layerCost <= budget) {
+            cost += layerCost;
+            continue;
+        }
+        layer.record.refusePicture();
+        ++refused;
+    }
+    if (refused > 0)
+        qWarning().noquote() << "slide" << index << "holds more pixels than the budget of" << budget << "decoded at once;"
+                             << refused << "pictures left out" << name;
+    return refused;
+}
+
+// Drops a background or preview that declares more than its limit; true
+// when it did. Bytes that are no picture this system reads stay, as stored:
+// they cost nothing, and the canvas shows none.
+bool dropOversized(bool &has, QByteArray &bytes, qint64 limit)
+{
+    if (!has)
+        return false;
+    picturereader::Options options;
+    options.maxPixels = limit;
+    if (picturereader::check(bytes, options) != picturereader::Status::TooLarge)
+        return false;
+    has = false;
+    bytes.clear();
+    return true;
 }
 
 } // namespace
@@ -409,19 +453,36 @@ bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decod
         return damaged();
     qInfo().noquote() << "loading:" << slideCount << "slides";
     const qint64 budget = decodeBudget();
+    QSet<QString> embedded;
+    for (const PictureEntry &picture : qAsConst(data.pictures))
+        embedded.insert(picture.path);
+    qint64 checked = 0;
     for (qint32 m = 0; m < slideCount; ++m) {
         SlideData slide;
         if (!readSlide(s, version, m, slide))
             return damaged();
-        // A slide's pictures are decoded together whenever it is shown.
-        const qint64 cost = slideDecodeCost(slide);
-        if (cost > budget) {
-            qWarning().noquote() << "failed to open file, slide" << m << "needs" << cost
-                                 << "pixels decoded at once, more than the budget of" << budget << name;
-            return false;
+        for (const LayerEntry &layer : qAsConst(slide.layers)) {
+            if (layer.record.refused)
+                ++data.refusedPictures;
         }
-        if (!decodePictures(slide, decoding == Decoding::All || m == 0))
-            return damaged();
+        data.refusedPictures += fitSlideToBudget(slide, budget, embedded, m, name);
+        if (dropOversized(slide.hasBackground, slide.background, picturereader::maxPixels))
+            ++data.refusedPictures;
+        if (dropOversized(slide.hasPreview, slide.preview, picturereader::maxThumbnailPixels))
+            ++data.refusedPictures;
+        // Decoding finds damage the structure does not show; beyond the first
+        // slide only so much of it is done at opening, so that a small file
+        // cannot ask for a long wait.
+        qint64 cost = 0;
+        for (const LayerEntry &layer : qAsConst(slide.layers))
+            cost += layer.record.decodeCost();
+        const bool keep = decoding == Decoding::All || m == 0;
+        if (keep || checked + cost <= budget) {
+            if (!keep)
+                checked += cost;
+            if (!decodePictures(slide, keep))
+                return damaged();
+        }
         data.slides.append(slide);
     }
 
@@ -452,7 +513,7 @@ bool pictureFileWithinLimits(const QString &path)
     const QSize size = reader.size();
     if (!size.isValid())
         return true;
-    return layerrecord::sizeWithinLimits(size);
+    return picturereader::decodeSize(size, reader.format(), picturereader::Options()).isValid();
 }
 
 } // namespace projectfile

@@ -85,14 +85,20 @@ struct SlideData {
 
 struct ProjectData {
     int version = 0;
+    // Pictures left out for their size (layers, backgrounds, previews); the
+    // rest of the lesson is read whole.
+    int refusedPictures = 0;
     QSize canvasSize;
     QVector<PictureEntry> pictures;
     QVector<SlideData> slides; // at least one
 };
 
 // How many pixels may be decoded at one time, from the setting
-// "decodePixelBudget" (a slide's pictures are decoded together).
-constexpr qint64 defaultDecodeBudget = qint64(1) << 28;
+// "decodePixelBudget" (a slide's pictures are decoded together, and the
+// neighbours of the slide on show are decoded ahead within it).
+// Pictures beyond the first slide's are decoded at opening to find damage
+// only up to as many pixels again; the others are checked when first shown.
+constexpr qint64 defaultDecodeBudget = picturereader::heldPixels;
 qint64 decodeBudget();
 
 // Every picture is decoded once, slide by slide, to check it. All keeps the
@@ -100,14 +106,15 @@ qint64 decodeBudget();
 // as their bytes (LayerRecord::encodedPicture).
 enum class Decoding { All, FirstSlide };
 
-// Reads and checks a whole project; false on a file that is not a project,
-// is damaged anywhere, or has a slide whose pictures exceed the decode
-// budget. name is for the log.
+// Reads and checks a whole project; false on a file that is not a project
+// or is damaged. A picture larger than the limits, and the pictures of a
+// slide beyond what fits the decode budget, are left out and counted in
+// refusedPictures. name is for the log.
 bool readProject(QIODevice *device, ProjectData &out, const QString &name, Decoding decoding = Decoding::All);
 bool readProjectFile(const QString &localPath, ProjectData &out, Decoding decoding = Decoding::All);
 
-// Whether a picture file can be shown without an absurd allocation
-// (unknown sizes pass).
+// Whether a picture file can be shown within the picture limits (unknown
+// sizes pass: the library layer's reader refuses them itself).
 bool pictureFileWithinLimits(const QString &path);
 
 } // namespace projectfile

@@ -311,8 +311,9 @@ void SlideModel::releasePictures(const LayerList &layers)
     for (const QPointer<ImageLayer> &layer : layers) {
         if (!layer || layer->isHeldEncoded() || layer->holdEncoded() || m_encoding.contains(layer))
             continue;
-        // Figures and texts with a picture still to be made have nothing to encode.
-        if (layer->imageSize().isEmpty())
+        // Figures, texts and library layers with a picture still to be made
+        // have nothing to encode.
+        if (layer->imageSize().isEmpty() || layer->isPicturePending())
             continue;
         PictureJob job;
         job.layer = layer;
@@ -583,10 +584,12 @@ void SlideModel::saveToFile(QUrl path, QJSValue callback)
 bool SlideModel::loadFromFile(QUrl path)
 {
     projectfile::ProjectData data;
+    m_openWarning.clear();
     // Only the first slide's pictures stay decoded; the others keep the
     // file's bytes until they are shown.
     if (!projectfile::readProjectFile(path.toLocalFile(), data, projectfile::Decoding::FirstSlide))
         return false;
+    int refused = data.refusedPictures;
 
     // The new lesson is built beside the open one, which stays untouched
     // until it is replaced.
@@ -604,6 +607,8 @@ bool SlideModel::loadFromFile(QUrl path)
                     pictureFiles.append(file);
                     if (projectfile::pictureFileWithinLimits(file->fileName()))
                         copy = file->fileName();
+                    else
+                        ++refused;
                 }
             }
         }
@@ -663,10 +668,13 @@ bool SlideModel::loadFromFile(QUrl path)
     m_slides = slides;
     endResetModel();
 
+    if (refused > 0)
+        m_openWarning = QStringLiteral("Слишком большие изображения не открыты: %1. Остальное открыто.").arg(refused);
     if (m_canvas)
         m_canvas->loadSlide(m_slides.at(0).layers, m_slides.at(0).background, m_slides.at(0).id);
     emit slideActivated(0);
     settlePictures();
+    qInfo().noquote() << "lesson open:" << m_slides.size() << "slides," << refused << "pictures left out";
     return true;
 }
 

@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE QVariantList getCurtains(int i);
     Q_INVOKABLE void saveToFile(QUrl path, QJSValue callback);
     Q_INVOKABLE bool loadFromFile(QUrl path);
+    // What the last successful open left out, for the user; empty when nothing.
+    Q_INVOKABLE QString openWarning() const { return m_openWarning; }
 
     // Paths for the slide panel, so that QML never builds file URLs by hand:
     // the preview file of a slide id in the run folder (empty without one),
@@ -141,4 +143,5 @@ private:
     // Layers whose picture is being encoded or decoded on the pool.
     QSet<const ImageLayer *> m_encoding;
     QSet<const ImageLayer *> m_decoding;
+    QString m_openWarning;
 };

@@ -3,7 +3,9 @@
 
 #include "workspace/browser/browserfavorites.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +17,33 @@ QImage picture(QColor color)
     QImage image(32, 18, QImage::Format_RGB32);
     image.fill(color);
     return image;
+}
+
+// A GIF of a few bytes that declares a picture of w x h.
+QByteArray gifDeclaring(int w, int h)
+{
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif += char(v & 0xff); gif += char((v >> 8) & 0xff); };
+    le16(w);
+    le16(h);
+    gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);
+    gif += ',';
+    le16(0);
+    le16(0);
+    le16(w);
+    le16(h);
+    gif += char(0);
+    gif += QByteArray("\x02\x02\x44\x01\x00;", 6);
+    return gif;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return png;
 }
 
 } // namespace
@@ -120,6 +149,49 @@ private slots:
         QVERIFY(list.at(2).endsWith("/bookmark_0.png"));
         QVERIFY(list.at(10).endsWith("/bookmark_2.png"));
         QVERIFY(!QFileInfo::exists(m_run.filePath("bookmarks/bookmark_3.png")));
+    }
+
+    void boundedPictures_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QSize>("read");
+        QImage wide(1920, 1080, QImage::Format_RGB32);
+        wide.fill(Qt::darkCyan);
+        QTest::newRow("PNG grab, read at the list's size") << pngOf(wide) << BrowserFavorites::listPreviewSize;
+        QTest::newRow("small PNG") << pngOf(picture(Qt::red)) << QSize(32, 18);
+        QTest::newRow("GIF of 16000 x 16000") << gifDeclaring(16000, 16000) << QSize();
+        QTest::newRow("small GIF") << gifDeclaring(20, 20) << QSize();
+    }
+    // A bookmark's picture goes through the bounded reader: PNG only, its
+    // size checked first; one that is refused leaves the bookmark listed.
+    void boundedPictures()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QSize, read);
+        const QString path = folder() + "/2026_01_01_00_00_00_host.bookmark";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QDataStream stream(&file);
+        stream << QUrl("https://host/") << QString("Хост") << qint32(1);
+        stream.writeRawData(picture.constData(), picture.size());
+        file.close();
+
+        BrowserFavorites favorites;
+        favorites.setTempDirectory(m_run.path());
+        if (!read.isValid())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bookmark picture left out"));
+        const QStringList list = favorites.unpackBookmarks();
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(list.at(1), QString("Хост"));
+        QUrl url;
+        QString name;
+        QImage image;
+        if (!read.isValid())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bookmark picture left out"));
+        QVERIFY(BrowserFavorites::readBookmark(path, &url, &name, &image, BrowserFavorites::listPreviewSize));
+        QCOMPARE(url, QUrl("https://host/"));
+        QCOMPARE(image.isNull() ? QSize() : image.size(), read);
+        QCOMPARE(QImageReader(QUrl(list.at(2)).toLocalFile()).size(), read);
     }
 
     void renameRewritesTheName()

@@ -8,6 +8,7 @@
 #include "tests/common/images.h"
 #include "canvas/layers/layerrecord.h"
 #include "canvas/layers/gallerylayer.h"
+#include "canvas/layers/picturereader.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
 #include "canvas/paintcanvas.h"
@@ -257,6 +258,48 @@ struct BudgetGuard {
     QVariant old;
 };
 
+// A GIF of a few bytes that declares a picture of w x h.
+QByteArray gifDeclaring(int w, int h)
+{
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif += char(v & 0xff); gif += char((v >> 8) & 0xff); };
+    le16(w);
+    le16(h);
+    gif += QByteArray("\x80\x00\x00", 3);            // global table of two colours
+    gif += QByteArray("\x00\x00\x00\xff\xff\xff", 6);
+    gif += ',';
+    le16(0);
+    le16(0);
+    le16(w);
+    le16(h);
+    gif += char(0);
+    gif += QByteArray("\x02\x02\x44\x01\x00", 5);    // clear, one pixel, end
+    gif += ';';
+    return gif;
+}
+
+// The head of a PNG declaring w x h: enough for its size, not for its pixels.
+QByteArray pngDeclaring(int w, int h)
+{
+    QImage one(1, 1, QImage::Format_ARGB32);
+    one.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    one.save(&buffer, "png");
+    // IHDR's width and height follow the signature and the chunk head.
+    qToBigEndian<quint32>(quint32(w), png.data() + 16);
+    qToBigEndian<quint32>(quint32(h), png.data() + 20);
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png.at(i));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian<quint32>(crc ^ 0xffffffffu, png.data() + 29);
+    return png;
+}
+
 // Messages of the thousands of refused reads would drown the test's output.
 struct QuietLog {
     QuietLog() { QLoggingCategory::setFilterRules(QStringLiteral("default.info=false\ndefault.warning=false")); }
@@ -299,6 +342,11 @@ private slots:
     void slideSwitchDuringSave();
     void decodeBudget_data();
     void decodeBudget();
+    void picturesBeyondLimitsLeftOut_data();
+    void picturesBeyondLimitsLeftOut();
+    void libraryLayersReadWhenShown();
+    void damageBeyondTheOpeningCheck_data();
+    void damageBeyondTheOpeningCheck();
     void clearingDeletesOnlyTheSlidesPreviews();
     void exportOfHeldSlide();
 
@@ -1060,17 +1108,19 @@ void TestProjectFile::slideSwitchDuringSave()
 void TestProjectFile::decodeBudget_data()
 {
     QTest::addColumn<qint64>("budget");
-    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("kept");
     // The second slide holds 2 x 60 x 40 = 4800 pixels, the first 2400.
-    QTest::newRow("within the budget") << qint64(4800) << true;
-    QTest::newRow("one slide beyond it") << qint64(4799) << false;
-    QTest::newRow("far beyond it") << qint64(100) << false;
+    QTest::newRow("within the budget") << qint64(4800) << 2;
+    QTest::newRow("one slide beyond it") << qint64(4799) << 1;
+    QTest::newRow("far beyond it") << qint64(100) << 0;
 }
 
+// A slide whose pictures would take more than the budget decoded at once
+// keeps those that fit; the rest of the lesson opens whole, with a message.
 void TestProjectFile::decodeBudget()
 {
     QFETCH(qint64, budget);
-    QFETCH(bool, opens);
+    QFETCH(int, kept);
     const QUrl url = QUrl::fromLocalFile(path("budget.tavri"));
     {
         Lesson lesson(path("run1"));
@@ -1083,18 +1133,188 @@ void TestProjectFile::decodeBudget()
     }
     BudgetGuard guard(budget);
     Lesson lesson(path("run2"));
-    const QPointer<ImageLayer> open = new ImageLayer(sample(10, 10, 4));
-    lesson.canvas.layers() << open;
     QuietLog quiet;
-    QCOMPARE(lesson.model.loadFromFile(url), opens);
-    if (opens) {
-        QCOMPARE(lesson.model.count(), 2);
-    } else {
-        // Refused before anything of the open lesson was touched.
-        QVERIFY(open);
-        QCOMPARE(lesson.canvas.layers().size(), 1);
-        QCOMPARE(lesson.model.count(), 1);
+    QVERIFY(lesson.model.loadFromFile(url));
+    QCOMPARE(lesson.model.count(), 2);
+    QCOMPARE(lesson.model.openWarning().isEmpty(), kept == 2);
+    const LayerList second = lesson.layers(1);
+    QCOMPARE(second.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(samePixels(second.at(i)->image(), sample(60, 40, 2 + i)), i < kept);
+    QCOMPARE(samePixels(lesson.layers(0).first()->image(), sample(60, 40, 1)), budget >= 2400);
+}
+
+void TestProjectFile::picturesBeyondLimitsLeftOut_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("kept");
+    const int side = picturereader::maxSide;
+    const int thumbnail = int(picturereader::maxThumbnailPixels);
+    const int picture = int(picturereader::maxPixels);
+    QTest::newRow("preview at the limit") << "preview" << pngDeclaring(side, thumbnail / side) << true;
+    QTest::newRow("preview beyond it") << "preview" << pngDeclaring(side, thumbnail / side + 1) << false;
+    QTest::newRow("GIF preview of 16000 x 16000") << "preview" << gifDeclaring(16000, 16000) << false;
+    QTest::newRow("background at the limit") << "background" << pngDeclaring(side, picture / side) << true;
+    QTest::newRow("background beyond it") << "background" << pngDeclaring(side, picture / side + 1) << false;
+    QTest::newRow("GIF background of 16000 x 16000") << "background" << gifDeclaring(16000, 16000) << false;
+    QTest::newRow("library GIF at the limit") << "library" << gifDeclaring(side, picture / side) << true;
+    QTest::newRow("library GIF of 11585 x 11585") << "library" << gifDeclaring(11585, 11585) << false;
+}
+
+// A picture beyond its limit is left out, with a message; every other part
+// of the lesson opens.
+void TestProjectFile::picturesBeyondLimitsLeftOut()
+{
+    QFETCH(QString, role);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, kept);
+    const QString picture = path("library/picture." + QString(bytes.startsWith("GIF") ? "gif" : "png"));
+    writeBytes(picture, bytes);
+
+    projectfile::ProjectSnapshot snapshot;
+    snapshot.canvasSize = QSize(640, 360);
+    for (int row = 0; row < 2; ++row) {
+        projectfile::SlideSnapshot slide;
+        projectfile::LayerEntry entry;
+        entry.record.rect = QRectF(10, 20, 60, 40);
+        entry.record.image = sample(60, 40, row);
+        slide.layers << entry;
+        snapshot.slides << slide;
     }
+    projectfile::SlideSnapshot &first = snapshot.slides.first();
+    if (role == "preview") {
+        first.previewFile = picture;
+    } else if (role == "background") {
+        first.backgroundFile = picture;
+    } else {
+        projectfile::LayerEntry entry;
+        entry.record.type = ImageLayer::ImageLayerGallery;
+        entry.record.files = QStringList{picture};
+        entry.record.boxSize = QSize(320, 180);
+        entry.record.rect = QRectF(0, 0, 320, 180);
+        first.layers << entry;
+    }
+    const QString file = path("limits.tavri");
+    QVERIFY(projectfile::writeProjectFile(QUrl::fromLocalFile(file), snapshot, projectfile::Encoding::Serial));
+
+    Lesson lesson(path("run"));
+    QuietLog quiet;
+    QVERIFY(lesson.model.loadFromFile(QUrl::fromLocalFile(file)));
+    QCOMPARE(lesson.model.count(), 2);
+    QCOMPARE(lesson.model.openWarning().isEmpty(), kept);
+    if (!kept)
+        QVERIFY(lesson.model.openWarning().contains(QStringLiteral("Слишком большие изображения")));
+    for (int row = 0; row < 2; ++row)
+        QVERIFY(samePixels(lesson.layers(row).first()->image(), sample(60, 40, row)));
+    if (role == "preview") {
+        QCOMPARE(QFileInfo::exists(lesson.model.previewFile(1)), kept);
+    } else if (role == "background") {
+        QCOMPARE(lesson.model.slides().first().background.isEmpty(), !kept);
+    } else {
+        const LayerList layers = lesson.layers(0);
+        QCOMPARE(layers.size(), 2);
+        auto *library = qobject_cast<GalleryLayer *>(layers.at(1).data());
+        QVERIFY(library);
+        QCOMPARE(library->files().first().isEmpty(), !kept);
+        // Whatever it shows, it is never decoded beyond its box.
+        QVERIFY(library->imageSize().width() <= 320 && library->imageSize().height() <= 180);
+    }
+}
+
+void TestProjectFile::damageBeyondTheOpeningCheck_data()
+{
+    QTest::addColumn<int>("damagedSlide");
+    QTest::addColumn<bool>("opens");
+    // Slides of one 60 x 40 picture and a budget of two of them: slides 1
+    // and 2 are decoded to be checked, the later ones only when shown.
+    QTest::newRow("first slide") << 0 << false;
+    QTest::newRow("within the check") << 2 << false;
+    QTest::newRow("beyond it") << 3 << true;
+}
+
+// Opening decodes pictures beyond the first slide only as far as the decode
+// budget reaches, so a small file cannot ask for a long wait; damage beyond
+// shows as an empty layer when its slide is shown.
+void TestProjectFile::damageBeyondTheOpeningCheck()
+{
+    QFETCH(int, damagedSlide);
+    QFETCH(bool, opens);
+    // A PNG whose structure is sound and whose data does not decode.
+    QByteArray png = layerrecord::encodePicture(sample(60, 40, 9), projectfile::streamVersion);
+    const int idat = png.indexOf("IDAT");
+    QVERIFY(idat > 0);
+    for (int i = idat + 4; i < idat + 40; ++i)
+        png[i] = char(0xff);
+    projectfile::ProjectSnapshot snapshot;
+    snapshot.canvasSize = QSize(640, 360);
+    for (int row = 0; row < 5; ++row) {
+        projectfile::SlideSnapshot slide;
+        projectfile::LayerEntry entry;
+        entry.record.rect = QRectF(0, 0, 60, 40);
+        entry.record.image = sample(60, 40, row);
+        if (row == damagedSlide) {
+            entry.record.encodedPicture = png;
+            entry.record.hasPicture = true;
+        }
+        slide.layers << entry;
+        snapshot.slides << slide;
+    }
+    const QString file = path("damaged.tavri");
+    QVERIFY(projectfile::writeProjectFile(QUrl::fromLocalFile(file), snapshot, projectfile::Encoding::Serial));
+
+    BudgetGuard guard(2 * 60 * 40);
+    Lesson lesson(path("run"));
+    QuietLog quiet;
+    QCOMPARE(lesson.model.loadFromFile(QUrl::fromLocalFile(file)), opens);
+    if (!opens)
+        return;
+    QCOMPARE(lesson.model.count(), 5);
+    for (int row = 0; row < 5; ++row) {
+        lesson.show(row);
+        const QImage shown = lesson.canvas.layers().first()->image();
+        QCOMPARE(shown.isNull(), row == damagedSlide);
+        if (row != damagedSlide)
+            QVERIFY(samePixels(shown, sample(60, 40, row)));
+    }
+}
+
+// Library layers without a stored picture read their file only when their
+// slide is drawn, within the box and the limits; an empty huge box gets a
+// placeholder of its own small size.
+void TestProjectFile::libraryLayersReadWhenShown()
+{
+    writeBytes(path("library/big.gif"), gifDeclaring(4000, 4000));
+    projectfile::ProjectSnapshot snapshot;
+    snapshot.canvasSize = QSize(640, 360);
+    for (int row = 0; row < 6; ++row) {
+        projectfile::SlideSnapshot slide;
+        projectfile::LayerEntry entry;
+        entry.record.type = ImageLayer::ImageLayerGallery;
+        entry.record.files = QStringList{row % 2 ? QStringLiteral("/nowhere/missing.png") : path("library/big.gif")};
+        entry.record.boxSize = QSize(16384, 8192);
+        entry.record.rect = QRectF(0, 0, 16384, 8192);
+        slide.layers << entry;
+        snapshot.slides << slide;
+    }
+    const QString file = path("library.tavri");
+    QVERIFY(projectfile::writeProjectFile(QUrl::fromLocalFile(file), snapshot, projectfile::Encoding::Serial));
+
+    Lesson lesson(path("run"));
+    QVERIFY(lesson.model.loadFromFile(QUrl::fromLocalFile(file)));
+    QCOMPARE(lesson.model.count(), 6);
+    // The slide on show is read for the canvas; the others wait.
+    for (int row = 1; row < 6; ++row) {
+        const QPointer<ImageLayer> layer = lesson.layers(row).first();
+        QVERIFY(layer->isPicturePending());
+        QVERIFY(picturereader::sizeWithinLimits(layer->imageSize()));
+    }
+    // Filling the box as far as one picture may.
+    const QSize shown = lesson.layers(0).first()->image().size();
+    QCOMPARE(shown.width(), shown.height());
+    QVERIFY(shown.width() >= 4000);
+    QVERIFY(picturereader::sizeWithinLimits(shown));
+    QVERIFY(lesson.layers(1).first()->image().width() <= 640);
 }
 
 // Clearing a lesson looks at the run folder once: it deletes the previews

@@ -65,6 +65,43 @@ public:
         return image.save(path) ? QUrl::fromLocalFile(path) : QUrl();
     }
 
+    // A lesson of two slides of one layer each whose first slide's stored
+    // preview is a GIF of a few bytes declaring w x h.
+    Q_INVOKABLE QUrl writeLessonWithPreview(const QString &name, int w, int h) const
+    {
+        QByteArray gif("GIF89a");
+        const auto le16 = [&gif](int v) { gif += char(v & 0xff); gif += char((v >> 8) & 0xff); };
+        le16(w);
+        le16(h);
+        gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff,", 10);
+        le16(0);
+        le16(0);
+        le16(w);
+        le16(h);
+        gif += QByteArray("\x00\x02\x02\x44\x01\x00;", 7);
+        const QString preview = QDir(workDir()).filePath(name + QStringLiteral(".gif"));
+        QFile file(preview);
+        if (!file.open(QIODevice::WriteOnly) || file.write(gif) != gif.size())
+            return QUrl();
+        file.close();
+        projectfile::ProjectSnapshot snapshot;
+        snapshot.canvasSize = QSize(640, 360);
+        for (int row = 0; row < 2; ++row) {
+            QImage picture(64, 36, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(row ? Qt::green : Qt::blue);
+            projectfile::SlideSnapshot slide;
+            projectfile::LayerEntry entry;
+            entry.record.rect = QRectF(0, 0, 64, 36);
+            entry.record.image = picture;
+            slide.layers << entry;
+            if (row == 0)
+                slide.previewFile = preview;
+            snapshot.slides << slide;
+        }
+        const QUrl url = QUrl::fromLocalFile(QDir(workDir()).filePath(name));
+        return projectfile::writeProjectFile(url, snapshot, projectfile::Encoding::Serial) ? url : QUrl();
+    }
+
     // Whether the file starts with the project header.
     Q_INVOKABLE bool isProject(const QUrl &url) const
     {

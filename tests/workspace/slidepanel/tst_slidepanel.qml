@@ -856,6 +856,30 @@ Item {
             compare(list.max_id, 2)
         }
 
+        function test_open_with_pictures_beyond_limits_data() {
+            return [
+                { tag: "preview within its limit", w: 4096, h: 4096, toasts: [] },
+                { tag: "preview beyond it", w: 4096, h: 4097,
+                  toasts: ["toast:Слишком большие изображения не открыты: 1. Остальное открыто."] },
+                { tag: "GIF preview of 16000 x 16000", w: 16000, h: 16000,
+                  toasts: ["toast:Слишком большие изображения не открыты: 1. Остальное открыто."] }
+            ]
+        }
+
+        // A picture left out for its size is told about where the file was
+        // opened; the lesson itself opens whole.
+        function test_open_with_pictures_beyond_limits(data) {
+            var url = testHelper.writeLessonWithPreview("limits.tavri", data.w, data.h)
+            verify(url.toString() !== "")
+            events = []
+            panel.openTavriFile(url)
+            compare(events.filter(function (e) { return e.indexOf("toast:") === 0 }), data.toasts)
+            compare(ids(), [1, 2])
+            compare(colors(0), [blue])
+            compare(colors(1), [green])
+            compare(panel.openFile.toString(), url.toString())
+        }
+
         function test_round_trip_of_three_slides() {
             testHelper.addLayer(canvas, red)
             panel.addSlide()
@@ -893,6 +917,11 @@ Item {
             compare(second.firstSelected, false)
             verify(second.storedPreview.toString() !== "")
             verify(testHelper.exists(second.storedPreview))
+            // Decoded at the thumbnail's texture size, whatever size the stored file has.
+            var stored = findChild(second, "stored_preview")
+            tryCompare(stored, "status", Image.Ready)
+            verify(stored.sourceSize.width > 0 && stored.sourceSize.width <= second.slidePreview.textureSize.width)
+            verify(stored.implicitWidth <= second.slidePreview.textureSize.width)
             compare(thumb(0).firstSelected, true)
 
             panel.selectSlide(2)
