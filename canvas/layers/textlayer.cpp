@@ -1,9 +1,13 @@
 #include "canvas/layers/textlayer.h"
 
+#include "canvas/layers/picturereader.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cmath>
 
 TextLayer::TextLayer(const QString &html, const QSize &size)
     : ImageLayer(QSize())
@@ -37,11 +41,20 @@ void TextLayer::render()
         image() = QImage();
         return;
     }
-    image() = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // A box beyond the picture limit (a stored rectangle may be huge) is
+    // rendered smaller and stretched when drawn, as every layer picture is.
+    const qint64 area = qint64(size.width()) * size.height();
+    const qreal scale = area > picturereader::maxPixels ? std::sqrt(qreal(picturereader::maxPixels) / area) : 1.0;
+    const QSize pictureSize = scale < 1.0
+        ? QSize(qMax(1, int(size.width() * scale)), qMax(1, int(size.height() * scale)))
+        : size;
+    image() = QImage(pictureSize, QImage::Format_ARGB32_Premultiplied);
     image().fill(Qt::transparent);
 
     QPainter painter(&image());
     painter.setRenderHint(QPainter::TextAntialiasing);
+    if (scale < 1.0)
+        painter.scale(qreal(pictureSize.width()) / size.width(), qreal(pictureSize.height()) / size.height());
 
     // Laid out as the text window lays it out (no margin, design metrics, the
     // same wrapping), so the layer keeps the window's lines at its width.

@@ -2,6 +2,7 @@
 
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/imagelayer.h"
+#include "canvas/layers/picturereader.h"
 #include "canvas/layers/textlayer.h"
 
 #include <QPainter>
@@ -76,6 +77,7 @@ private slots:
     void galleryLayerBoundedRead_data();
     void galleryLayerBoundedRead();
     void textLayer();
+    void textLayerInAHugeBox();
     void textLayerKeepsTheLinesOfItsWidth_data();
     void textLayerKeepsTheLinesOfItsWidth();
 };
@@ -640,6 +642,20 @@ void TestImageLayer::textLayer()
     const QString before = layer.html();
     layer.setHtml(QStringLiteral("<b>x</b>"));
     QVERIFY(layer.html() != before);
+}
+
+// A stored box far beyond the picture limit renders within it, stretched
+// over the box when drawn, with the text still there.
+void TestImageLayer::textLayerInAHugeBox()
+{
+    TextLayer layer(QStringLiteral("<p style=\"font-size:400px\">Привет</p>"), QSize(16000, 12000));
+    QVERIFY(layer.rect().width() * layer.rect().height() > picturereader::maxPixels);
+    layer.render();
+    const QSize size = layer.imageSize();
+    QVERIFY2(qint64(size.width()) * size.height() <= picturereader::maxPixels,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    QVERIFY(qAbs(double(size.width()) / size.height() - 16000.0 / 12000.0) < 0.01);
+    QVERIFY(!ImageLayer::opaqueBounds(layer.image()).isEmpty());
 }
 
 void TestImageLayer::textLayerKeepsTheLinesOfItsWidth_data()

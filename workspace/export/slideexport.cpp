@@ -1,5 +1,7 @@
 #include "workspace/export/slideexport.h"
 
+#include "canvas/layers/picturereader.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -53,9 +55,12 @@ QString numberedFile(const QString &target, int n)
 void renderSlide(QPainter *painter, const QSize &canvasSize, const QUrl &background, const LayerList &layers)
 {
     if (!background.isEmpty()) {
-        const QImage picture(background.toLocalFile());
-        if (!picture.isNull()) {
-            const QImage fitted = picture.scaled(canvasSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // Decoded straight at the canvas's size, as the canvas shows it.
+        picturereader::Options options;
+        options.shownSize = canvasSize;
+        options.enlarge = true;
+        const QImage fitted = picturereader::readFile(background.toLocalFile(), options);
+        if (!fitted.isNull()) {
             painter->drawImage(QPoint(canvasSize.width() / 2 - fitted.width() / 2,
                                       canvasSize.height() / 2 - fitted.height() / 2),
                                fitted);
