@@ -6,10 +6,36 @@
 #include "platform/files.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+
+namespace {
+
+// Depth first, until the deadline; false when something is left.
+bool removeUntil(const QString &path, const QDeadlineTimer &deadline)
+{
+    QDir dir(path);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (deadline.hasExpired())
+            return false;
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!removeUntil(entry.filePath(), deadline))
+                return false;
+        } else {
+            QFile::remove(entry.filePath());
+        }
+    }
+    return QDir().rmdir(path);
+}
+
+} // namespace
+
+const char LirraProjectManager::kEndedSuffix[] = ".ended";
 
 LirraProjectManager::LirraProjectManager(QObject *parent)
     : QObject(parent)
@@ -36,6 +62,32 @@ std::unique_ptr<QTemporaryDir> LirraProjectManager::newWorkingFolder()
 QString LirraProjectManager::path() const
 {
     return m_dir->path();
+}
+
+bool LirraProjectManager::endWorkingFolder(int budgetMs)
+{
+    const QDeadlineTimer deadline(budgetMs);
+    const QString path = m_dir->path();
+    m_dir->setAutoRemove(false);
+    QString ended = path + QLatin1String(kEndedSuffix);
+    if (!QDir().rename(path, ended))
+        ended = path;
+    bool clean = removeUntil(ended, deadline);
+    // Leftovers of earlier ends: the working folders are made beside each
+    // other, and only an ended program's folder carries the suffix.
+    const QFileInfo info(path);
+    const QString pattern = info.fileName().section(QLatin1Char('-'), 0, -2) + QStringLiteral("-*")
+        + QLatin1String(kEndedSuffix);
+    const QFileInfoList leftovers = QDir(info.absolutePath()).entryInfoList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &leftover : leftovers) {
+        if (deadline.hasExpired())
+            return false;
+        if (!leftover.isSymLink() && leftover.isWritable())
+            clean = removeUntil(leftover.filePath(), deadline) && clean;
+    }
+    if (!clean)
+        qInfo().noquote() << "working folder left for the next end:" << ended;
+    return clean;
 }
 
 QString LirraProjectManager::createProject()
