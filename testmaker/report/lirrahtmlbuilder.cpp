@@ -1,5 +1,7 @@
 #include "testmaker/report/lirrahtmlbuilder.h"
 
+#include "workspace/text/richtextbound.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -147,7 +149,9 @@ QString LirraHtmlBuilder::desktopFolder()
 QString LirraHtmlBuilder::printPdf(QString folder)
 {
     auto *document = new QTextDocument(this);
-    document->setHtml(html());
+    // The author's texts go in as written, and one left unclosed nests
+    // whatever follows it: the document is bounded as a whole.
+    document->setHtml(richtext::bounded(html()));
 
     m_title = fileBaseName(m_title);
     const QString path = freePath(folder, m_title);
