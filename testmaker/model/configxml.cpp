@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -284,6 +285,19 @@ void IdentitySeparator::copy()
             QFile::copy(source, target);
         }
     }
+}
+
+int readWeight(const QDomElement &question)
+{
+    const QString value = question.attribute(QStringLiteral("weight"), QStringLiteral("1")).trimmed();
+    bool isNumber = false;
+    const qlonglong weight = value.toLongLong(&isNumber);
+    if (!isNumber) {
+        // Digits too many for any integer are still a number out of range.
+        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+        return digits.match(value).hasMatch() ? 1 : 0;
+    }
+    return weight < 0 || weight > kMaxWeight ? 1 : int(weight);
 }
 
 } // namespace configxml

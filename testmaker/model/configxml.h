@@ -15,6 +15,13 @@
 
 namespace configxml {
 
+// A page's "weight" as stored: a decimal number of 0 to kMaxWeight points.
+// A value that is no number counts 0, as it always has; one outside the range
+// counts the default 1, so that no file can make the score's sums overflow
+// or one page outweigh a test of a million others.
+constexpr int kMaxWeight = 1000;
+int readWeight(const QDomElement &question);
+
 // Far deeper than any test the program writes (a handful of levels), and far
 // from the depth at which a tree walk would exhaust the stack.
 constexpr int kMaxDepth = 64;

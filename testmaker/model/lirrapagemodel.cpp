@@ -539,8 +539,9 @@ void LirraPageModel::setGrade(int index, int grade)
 
 LirraPageModel::Score LirraPageModel::score() const
 {
-    int total = 0;
-    int scored = 0;
+    // 64 bits: weights are bounded when read, but a page's setter is not.
+    qint64 total = 0;
+    qint64 scored = 0;
     for (LirraCustomTest *page : m_pages) {
         if (page->type() == LirraTestType::Empty)
             continue;
@@ -553,11 +554,12 @@ LirraPageModel::Score LirraPageModel::score() const
             scored += page->weight();
     }
     int percent = 0;
-    if (total != 0) {
+    if (total > 0 && scored > 0) {
         // Single precision, step by step: 29 of 100 must give 29, not 28.
         const float ratio = float(scored) / float(total);
         const float hundredths = ratio * 100.0f;
-        percent = int(hundredths);
+        // Negative weights set from outside a file could leave the range.
+        percent = int(qBound(0.0f, hundredths, 100.0f));
     }
     if (percent <= 0)
         return {0, 1};
