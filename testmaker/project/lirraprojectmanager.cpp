@@ -113,12 +113,13 @@ QString LirraProjectManager::openProject(QString project)
         error = QStringLiteral("not a file");
     // The listing refuses hostile entries and sizes before anything is
     // written; the check after unpacking catches what a listing cannot show.
-    else if (archiver::checkEntries(project, archiver::limitsFor(fresh->path()), &listing, &error)
+    else if (const archiver::Limits limits = archiver::limitsFor(fresh->path(), file.size());
+             archiver::checkEntries(project, limits, &listing, &error)
              && archiver::unpack(project, fresh->path(), listing.unpackedBytes, &error)) {
         if (!QFileInfo(fresh->path() + QStringLiteral("/config.xml")).isFile())
             error = QStringLiteral("no config.xml in the project file");
         else
-            error = configxml::refusal(fresh->path(), listing.unpackedBytes);
+            error = configxml::refusal(fresh->path(), listing.unpackedBytes, limits.maxUnpackedBytes);
     } else if (error.isEmpty()) {
         error = QStringLiteral("the archive could not be unpacked");
     }
