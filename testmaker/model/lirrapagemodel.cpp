@@ -318,12 +318,19 @@ bool LirraPageModel::readyStart() const
 void LirraPageModel::changeProject(QString path)
 {
     m_projectPath = path;
+    // A folder of the title page's old identity that came with the new test
+    // belongs to that test: the title page drops it while it is empty, and
+    // the pages read from the file make no folders of their own.
+    const QString oldIdentityFolder = QDir(path).filePath(QStringLiteral("content/") + m_mainPage->uuid());
+    const bool cameWithTheTest = !path.isEmpty() && QFileInfo(oldIdentityFolder).isDir();
     m_mainPage->setProjectPath(path);
     // The pages' files went with the previous working folder, or now belong
     // to the test that is read in: the reading drops the old page objects
     // without touching them, inside its model reset, so that no view ever
     // counts rows that are gone.
     parseXml(m_projectPath + QStringLiteral("/config.xml"));
+    if (cameWithTheTest)
+        QDir().mkpath(oldIdentityFolder);
 }
 
 bool LirraPageModel::saveXml()
