@@ -301,6 +301,33 @@ private slots:
         }
     }
 
+    // The end removes the working folder within its budget; what time did
+    // not allow is known as left over and goes at a later end.
+    void theEndRemovesTheWorkingFolderWithinItsBudget()
+    {
+        const QString ended = QStringLiteral("*") + LirraProjectManager::kEndedSuffix;
+        QString first;
+        {
+            LirraProjectManager manager;
+            first = manager.path();
+            for (int i = 0; i < 50; ++i)
+                writeFile(first + QString("/content/{%1}/picture.png").arg(i), "x");
+            QVERIFY(!manager.endWorkingFolder(0));
+            QVERIFY(!QFileInfo::exists(first));
+            QVERIFY(QFileInfo(first + LirraProjectManager::kEndedSuffix).isDir());
+        }
+        QVERIFY2(QFileInfo(first + LirraProjectManager::kEndedSuffix).isDir(), "the manager's end leaves it to the next");
+        LirraProjectManager next;
+        const QString second = next.path();
+        writeFile(second + "/config.xml", "<test/>");
+        QVERIFY(next.endWorkingFolder(60000));
+        QVERIFY(!QFileInfo::exists(second));
+        QVERIFY(!QFileInfo::exists(second + LirraProjectManager::kEndedSuffix));
+        QVERIFY(!QFileInfo::exists(first + LirraProjectManager::kEndedSuffix));
+        QCOMPARE(QDir(QDir::tempPath()).entryList({QCoreApplication::applicationName() + "-" + ended}, QDir::Dirs),
+                 QStringList());
+    }
+
     void aMissingFileIsNamedWithItsReason()
     {
         LirraProjectManager manager;
