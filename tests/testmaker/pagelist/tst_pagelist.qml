@@ -402,7 +402,8 @@ Item {
             tryVerify(function() { return list.itemAtIndex(0) !== null })
             var thumb = list.itemAtIndex(0)
             verify(thumb.dragable)
-            verify(findChild(thumb, "thumbMenuButton").visible)
+            // The panel's content fades in once the panel is open.
+            tryCompare(findChild(thumb, "thumbMenuButton"), "visible", true)
             pageModel.player = true
             tryCompare(loader(), "visible", false, 5000)
             verify(!thumb.dragable)
