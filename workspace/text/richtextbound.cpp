@@ -90,6 +90,8 @@ QString bounded(const QString &html)
     QVector<Open> stack;
     int open = 0, tables = 0, lists = 0; // kept elements open now
     int droppedTables = 0; // tables taken out, open now
+    int cells = 0; // cells kept in the whole text
+    QVector<int> rowCells; // cells kept in each kept row open now, innermost last
     const auto pop = [&](int from) {
         for (int k = stack.size() - 1; k >= from; --k) {
             const Open &o = stack.at(k);
@@ -97,6 +99,8 @@ QString bounded(const QString &html)
                 --open;
                 tables -= o.name == QLatin1String("table");
                 lists -= isList(o.name);
+                if (o.name == QLatin1String("tr"))
+                    rowCells.removeLast();
             } else {
                 droppedTables -= o.name == QLatin1String("table");
             }
@@ -170,18 +174,28 @@ QString bounded(const QString &html)
         if (closesItsKind(name) && !stack.isEmpty() && stack.last().name == name)
             pop(stack.size() - 1);
 
+        const bool isCell = name == QLatin1String("td") || name == QLatin1String("th");
         bool keep = open < kMaxDepth;
         if (name == QLatin1String("table"))
-            keep = keep && tables < kMaxTableDepth && droppedTables == 0;
+            keep = keep && tables < kMaxTableDepth && droppedTables == 0 && cells < kMaxCells;
         else if (isList(name))
             keep = keep && lists < kMaxListDepth;
         else if (isTablePart(name))
-            keep = keep && droppedTables == 0;
+            keep = keep && droppedTables == 0 && cells < kMaxCells;
+        if (isCell && keep && !rowCells.isEmpty())
+            keep = rowCells.last() < kMaxCellsPerRow;
         stack.append({name, keep});
         if (keep) {
             ++open;
             tables += name == QLatin1String("table");
             lists += isList(name);
+            if (name == QLatin1String("tr"))
+                rowCells.append(0);
+            if (isCell) {
+                ++cells;
+                if (!rowCells.isEmpty())
+                    ++rowCells.last();
+            }
             out += tag;
         } else {
             droppedTables += name == QLatin1String("table");

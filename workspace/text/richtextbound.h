@@ -14,10 +14,14 @@ namespace richtext {
 constexpr int kMaxTableDepth = 3;
 constexpr int kMaxListDepth = 6;
 constexpr int kMaxDepth = 32; // elements of any kind, one inside another
+// A table's layout grows with the square of its columns: cells beyond these
+// counts (in one row, in the whole text) are laid out as text.
+constexpr int kMaxCellsPerRow = 64;
+constexpr int kMaxCells = 4096;
 
-// The text with every element beyond those depths taken out, its content
+// The text with every element beyond those bounds taken out, its content
 // kept in place: a table too deep gives its cells' text, a list too deep its
-// items' text. Markup within the bounds, plain text and malformed markup
+// items' text, a cell too many its text in the cell before. Markup within the bounds, plain text and malformed markup
 // that opens nothing pass unchanged.
 QString bounded(const QString &html);
 

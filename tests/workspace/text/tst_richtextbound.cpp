@@ -79,6 +79,15 @@ private slots:
         QTest::newRow("unclosed items") << QStringLiteral("<ul>") + repeat(QStringLiteral("<li>item"), 100)
                                                 + QStringLiteral("</ul>");
         QTest::newRow("breaks and pictures") << repeat(QStringLiteral("a<br /><img src=\"x.png\"/>"), 100);
+        QTest::newRow("a full row")
+            << QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td>x</td>"), richtext::kMaxCellsPerRow)
+                   + QStringLiteral("</tr></table>");
+        QTest::newRow("all the cells")
+            << QStringLiteral("<table>")
+                   + repeat(QStringLiteral("<tr>") + repeat(QStringLiteral("<td>x</td>"), richtext::kMaxCellsPerRow)
+                                + QStringLiteral("</tr>"),
+                            richtext::kMaxCells / richtext::kMaxCellsPerRow)
+                   + QStringLiteral("</table>");
     }
     void textWithinTheBoundsStaysAsWritten()
     {
@@ -140,6 +149,27 @@ private slots:
         const QString text = document.toPlainText().simplified();
         QVERIFY2(text.contains(QStringLiteral("a b")), qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral("после")), qPrintable(text));
+    }
+
+    // Columns cost the square of their count in layout: a row keeps so many
+    // cells, a text so many in all; the rest is text in the cell before.
+    void cellsAreBounded()
+    {
+        const QString row = QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td>x</td>"), richtext::kMaxCellsPerRow + 1)
+            + QStringLiteral("<td>последняя</td></tr></table>");
+        QTextDocument document;
+        document.setHtml(richtext::bounded(row));
+        auto *table = qobject_cast<QTextTable *>(document.rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        QCOMPARE(table->columns(), richtext::kMaxCellsPerRow);
+        QVERIFY(document.toPlainText().contains(QStringLiteral("последняя")));
+
+        const QString unclosed = QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td>x"), 200000);
+        QCOMPARE(richtext::bounded(unclosed).count(QStringLiteral("<td>")), richtext::kMaxCellsPerRow);
+
+        const QString many = repeat(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>"), 30000);
+        QCOMPARE(richtext::bounded(many).count(QStringLiteral("<td>")), richtext::kMaxCells);
+        QVERIFY(richtext::bounded(many).endsWith(QStringLiteral("b")));
     }
 
     void listsAndBlocksAreBounded()
