@@ -3,6 +3,7 @@
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
+#include "workspace/text/richtextbound.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -386,6 +387,8 @@ bool readKind(QDataStream &s, int fileVersion, LayerRecord &r)
         s >> r.html;
         if (!ok(s))
             return false;
+        // Laid out again at every resize: nesting bounded once, here.
+        r.html = richtext::bounded(r.html);
         return readSize(s, r.textSize, maxAreaPixels);
     default:
         return true;

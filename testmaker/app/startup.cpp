@@ -227,7 +227,8 @@ int run(int argc, char *argv[])
 
     const int code = app.exec();
 
-    QDir(projectManager->path()).removeRecursively();
+    // Within the second a desktop gives a program that is asked to end.
+    projectManager->endWorkingFolder(300);
     engine.reset();
     translator.reset();
     lock.reset();

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -95,7 +96,7 @@ Survey survey(const QByteArray &xml, const QString &projectPath)
     return result;
 }
 
-QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpackedBytes)
+QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpackedBytes, qint64 maxTotalBytes)
 {
     if (copyBytes == 0)
         return QString();
@@ -104,6 +105,12 @@ QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpacke
         return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes of the test")
             .arg(copyBytes)
             .arg(unpacked);
+    if (maxTotalBytes >= 0 && unpacked + copyBytes > maxTotalBytes)
+        return QStringLiteral("pages sharing identities would copy %1 bytes; with the %2 bytes of the test that is "
+                              "more than the %3 bytes a test may unpack to")
+            .arg(copyBytes)
+            .arg(unpacked)
+            .arg(maxTotalBytes);
     const qint64 free = QStorageInfo(projectPath).bytesAvailable();
     if (copyBytes > free)
         return QStringLiteral("pages sharing identities would copy %1 bytes, more than the %2 bytes free on the disk")
@@ -112,14 +119,14 @@ QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpacke
     return QString();
 }
 
-QString refusal(const Survey &survey, const QString &projectPath, qint64 unpackedBytes)
+QString refusal(const Survey &survey, const QString &projectPath, qint64 unpackedBytes, qint64 maxTotalBytes)
 {
     if (!survey.error.isEmpty())
         return QStringLiteral("config.xml line %1 column %2: %3").arg(survey.line).arg(survey.column).arg(survey.error);
-    return copyRefusal(survey.copyBytes, projectPath, unpackedBytes);
+    return copyRefusal(survey.copyBytes, projectPath, unpackedBytes, maxTotalBytes);
 }
 
-QString refusal(const QString &projectPath, qint64 unpackedBytes)
+QString refusal(const QString &projectPath, qint64 unpackedBytes, qint64 maxTotalBytes)
 {
     QFile file(projectPath + QStringLiteral("/config.xml"));
     if (!file.open(QIODevice::ReadOnly))
@@ -128,7 +135,7 @@ QString refusal(const QString &projectPath, qint64 unpackedBytes)
     if (!taken.error.isEmpty())
         qDebug() << "Failed to load xml document." << "line:" << taken.line << "column:" << taken.column
                  << "error:" << taken.error;
-    return refusal(taken, projectPath, unpackedBytes);
+    return refusal(taken, projectPath, unpackedBytes, maxTotalBytes);
 }
 
 LayerStream::LayerStream(const QByteArray &xml)
@@ -284,6 +291,19 @@ void IdentitySeparator::copy()
             QFile::copy(source, target);
         }
     }
+}
+
+int readWeight(const QDomElement &question)
+{
+    const QString value = question.attribute(QStringLiteral("weight"), QStringLiteral("1")).trimmed();
+    bool isNumber = false;
+    const qlonglong weight = value.toLongLong(&isNumber);
+    if (!isNumber) {
+        // Digits too many for any integer are still a number out of range.
+        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+        return digits.match(value).hasMatch() ? 1 : 0;
+    }
+    return weight < 0 || weight > kMaxWeight ? 1 : int(weight);
 }
 
 } // namespace configxml

@@ -15,6 +15,13 @@
 
 namespace configxml {
 
+// A page's "weight" as stored: a decimal number of 0 to kMaxWeight points.
+// A value that is no number counts 0, as it always has; one outside the range
+// counts the default 1, so that no file can make the score's sums overflow
+// or one page outweigh a test of a million others.
+constexpr int kMaxWeight = 1000;
+int readWeight(const QDomElement &question);
+
 // Far deeper than any test the program writes (a handful of levels), and far
 // from the depth at which a tree walk would exhaust the stack.
 constexpr int kMaxDepth = 64;
@@ -36,11 +43,15 @@ Survey survey(const QByteArray &xml, const QString &projectPath);
 // itself unpacked to (unpackedBytes, or the folder's size when negative) and
 // no more than the free space of its disk. A malformed or too deep document
 // is logged as the document parser's errors are.
-QString refusal(const QString &projectPath, qint64 unpackedBytes = -1);
+// With maxTotalBytes (not negative), the test unpacked and its copies
+// together may take no more than that.
+QString refusal(const QString &projectPath, qint64 unpackedBytes = -1, qint64 maxTotalBytes = -1);
 // The same for a survey already taken.
-QString refusal(const Survey &survey, const QString &projectPath, qint64 unpackedBytes = -1);
+QString refusal(const Survey &survey, const QString &projectPath, qint64 unpackedBytes = -1,
+                qint64 maxTotalBytes = -1);
 // The same for copies of that many bytes.
-QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpackedBytes = -1);
+QString copyRefusal(qint64 copyBytes, const QString &projectPath, qint64 unpackedBytes = -1,
+                    qint64 maxTotalBytes = -1);
 
 // Reads a document as a stream and hands over one page element ("layer")
 // at a time, in document order, each built as a small tree of its own with

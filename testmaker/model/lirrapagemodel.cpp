@@ -318,12 +318,19 @@ bool LirraPageModel::readyStart() const
 void LirraPageModel::changeProject(QString path)
 {
     m_projectPath = path;
+    // A folder of the title page's old identity that came with the new test
+    // belongs to that test: the title page drops it while it is empty, and
+    // the pages read from the file make no folders of their own.
+    const QString oldIdentityFolder = QDir(path).filePath(QStringLiteral("content/") + m_mainPage->uuid());
+    const bool cameWithTheTest = !path.isEmpty() && QFileInfo(oldIdentityFolder).isDir();
     m_mainPage->setProjectPath(path);
     // The pages' files went with the previous working folder, or now belong
     // to the test that is read in: the reading drops the old page objects
     // without touching them, inside its model reset, so that no view ever
     // counts rows that are gone.
     parseXml(m_projectPath + QStringLiteral("/config.xml"));
+    if (cameWithTheTest)
+        QDir().mkpath(oldIdentityFolder);
 }
 
 bool LirraPageModel::saveXml()
@@ -539,8 +546,9 @@ void LirraPageModel::setGrade(int index, int grade)
 
 LirraPageModel::Score LirraPageModel::score() const
 {
-    int total = 0;
-    int scored = 0;
+    // 64 bits: weights are bounded when read, but a page's setter is not.
+    qint64 total = 0;
+    qint64 scored = 0;
     for (LirraCustomTest *page : m_pages) {
         if (page->type() == LirraTestType::Empty)
             continue;
@@ -553,11 +561,12 @@ LirraPageModel::Score LirraPageModel::score() const
             scored += page->weight();
     }
     int percent = 0;
-    if (total != 0) {
+    if (total > 0 && scored > 0) {
         // Single precision, step by step: 29 of 100 must give 29, not 28.
         const float ratio = float(scored) / float(total);
         const float hundredths = ratio * 100.0f;
-        percent = int(hundredths);
+        // Negative weights set from outside a file could leave the range.
+        percent = int(qBound(0.0f, hundredths, 100.0f));
     }
     if (percent <= 0)
         return {0, 1};

@@ -1,5 +1,7 @@
 #include "testmaker/pages/formattedtext.h"
 
+#include "workspace/text/richtextbound.h"
+
 #include <QStringList>
 
 namespace formattedtext {
@@ -68,7 +70,9 @@ void write(QDomElement &element, const FormattedText &text, const QString &textA
 void read(const QDomElement &element, FormattedText &text, const QString &textAttribute,
           const QString &defaultColor)
 {
-    text.text = element.attribute(textAttribute);
+    // Questions, answers and titles are laid out as rich text in the forms
+    // and in the report: nesting too deep to lay out in time goes here.
+    text.text = richtext::bounded(element.attribute(textAttribute));
     text.font.setFamily(element.attribute(QStringLiteral("font_family")));
     const int size = element.attribute(QStringLiteral("font_size"), QStringLiteral("18")).toInt();
     if (size > 0)

@@ -1,5 +1,6 @@
 #include "testmaker/pages/lirracheckanswertest.h"
 
+#include "testmaker/model/configxml.h"
 #include "testmaker/pages/lirraemptytest.h"
 #include "testmaker/pages/shufflerandom.h"
 
@@ -323,7 +324,7 @@ void LirraCheckAnswerTest::readXml(const QDomElement &element)
     const QString kind = question.attribute(QStringLiteral("type"));
     if (kind != QLatin1String("single") && kind != QLatin1String("multi"))
         return;
-    setWeight(question.attribute(QStringLiteral("weight"), QStringLiteral("1")).toInt());
+    setWeight(configxml::readWeight(question));
     formattedtext::read(question, m_question);
     for (QDomElement child = question.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {

@@ -61,7 +61,9 @@ LirraCustomTest::LirraCustomTest(int type, const QString &projectPath, const QDo
         // No line in the log: a test of many pages would write the same
         // folder once for each of them.
         m_projectPath = withoutTrailingSlash(projectPath);
-        if (!QFileInfo(contentFolder()).isDir())
+        // A page read from a file without its folder gets one when media is
+        // first put in it: a file of many bare pages would cost a folder each.
+        if (element.isNull())
             QDir().mkpath(contentFolder());
     }
     if (!element.isNull())

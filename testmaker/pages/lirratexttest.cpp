@@ -1,5 +1,6 @@
 #include "testmaker/pages/lirratexttest.h"
 
+#include "testmaker/model/configxml.h"
 #include "testmaker/pages/lirraemptytest.h"
 
 LirraTextTest::LirraTextTest(QObject *parent)
@@ -245,7 +246,7 @@ void LirraTextTest::readXml(const QDomElement &element)
     const QDomElement question = element.firstChildElement(QStringLiteral("question"));
     if (question.attribute(QStringLiteral("type")) != QLatin1String("text"))
         return;
-    setWeight(question.attribute(QStringLiteral("weight"), QStringLiteral("1")).toInt());
+    setWeight(configxml::readWeight(question));
     formattedtext::read(question, m_question);
     for (QDomElement child = question.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {

@@ -100,13 +100,17 @@ void setTimeoutsMs(int pack, int unpack)
     g_unpackTimeoutMs = unpack;
 }
 
-Limits limitsFor(const QString &folder)
+Limits limitsFor(const QString &folder, qint64 archiveBytes)
 {
     const QSettings settings;
     Limits limits;
-    limits.maxEntries = settings.value(QStringLiteral("testProjects/maxEntries"), 200000).toLongLong();
+    limits.maxEntries = settings.value(QStringLiteral("testProjects/maxEntries"), kMaxEntries).toLongLong();
     limits.maxUnpackedBytes =
-        settings.value(QStringLiteral("testProjects/maxUnpackedBytes"), Q_INT64_C(4) << 30).toLongLong();
+        settings.value(QStringLiteral("testProjects/maxUnpackedBytes"), kMaxUnpackedBytes).toLongLong();
+    const qint64 ratio =
+        settings.value(QStringLiteral("testProjects/maxUnpackedRatio"), kMaxUnpackedRatio).toLongLong();
+    if (archiveBytes >= 0 && ratio > 0 && archiveBytes < (limits.maxUnpackedBytes - kUnpackedAllowance) / ratio)
+        limits.maxUnpackedBytes = qMin(limits.maxUnpackedBytes, archiveBytes * ratio + kUnpackedAllowance);
     limits.freeBytes = QStorageInfo(folder).bytesAvailable();
     return limits;
 }

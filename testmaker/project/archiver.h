@@ -16,10 +16,23 @@ struct Limits {
     qint64 maxUnpackedBytes = 0;
     qint64 freeBytes = 0; // on the disk that receives it
 };
-// The settings "testProjects/maxEntries" and "testProjects/maxUnpackedBytes"
-// (defaults far above any real test: 200,000 entries, 4 GiB) and the free
-// space of the disk that holds folder.
-Limits limitsFor(const QString &folder);
+// Defaults of the settings below. A large real test (100 pages, each with
+// three full-HD photographs, a minute of sound and its previews) unpacks to
+// about 400 MB at about its packed size; photographs and sound do not
+// compress. An archive may unpack to at most kMaxUnpackedRatio times its own
+// size plus kUnpackedAllowance, and never beyond kMaxUnpackedBytes: a file
+// under a megabyte then costs well under a second to unpack, a real test of
+// any size opens, and the pages sharing an identity copy within the same sum.
+constexpr qint64 kMaxEntries = 200000;
+constexpr qint64 kMaxUnpackedBytes = Q_INT64_C(2) << 30;
+constexpr qint64 kMaxUnpackedRatio = 20;
+constexpr qint64 kUnpackedAllowance = Q_INT64_C(64) << 20;
+
+// The settings "testProjects/maxEntries", "testProjects/maxUnpackedBytes" and
+// "testProjects/maxUnpackedRatio" for an archive of archiveBytes (no ratio
+// applies when it is negative), and the free space of the disk that holds
+// folder.
+Limits limitsFor(const QString &folder, qint64 archiveBytes = -1);
 
 struct Listing {
     qint64 entries = 0;

@@ -6,10 +6,36 @@
 #include "platform/files.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+
+namespace {
+
+// Depth first, until the deadline; false when something is left.
+bool removeUntil(const QString &path, const QDeadlineTimer &deadline)
+{
+    QDir dir(path);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (deadline.hasExpired())
+            return false;
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!removeUntil(entry.filePath(), deadline))
+                return false;
+        } else {
+            QFile::remove(entry.filePath());
+        }
+    }
+    return QDir().rmdir(path);
+}
+
+} // namespace
+
+const char LirraProjectManager::kEndedSuffix[] = ".ended";
 
 LirraProjectManager::LirraProjectManager(QObject *parent)
     : QObject(parent)
@@ -38,6 +64,32 @@ QString LirraProjectManager::path() const
     return m_dir->path();
 }
 
+bool LirraProjectManager::endWorkingFolder(int budgetMs)
+{
+    const QDeadlineTimer deadline(budgetMs);
+    const QString path = m_dir->path();
+    m_dir->setAutoRemove(false);
+    QString ended = path + QLatin1String(kEndedSuffix);
+    if (!QDir().rename(path, ended))
+        ended = path;
+    bool clean = removeUntil(ended, deadline);
+    // Leftovers of earlier ends: the working folders are made beside each
+    // other, and only an ended program's folder carries the suffix.
+    const QFileInfo info(path);
+    const QString pattern = info.fileName().section(QLatin1Char('-'), 0, -2) + QStringLiteral("-*")
+        + QLatin1String(kEndedSuffix);
+    const QFileInfoList leftovers = QDir(info.absolutePath()).entryInfoList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &leftover : leftovers) {
+        if (deadline.hasExpired())
+            return false;
+        if (!leftover.isSymLink() && leftover.isWritable())
+            clean = removeUntil(leftover.filePath(), deadline) && clean;
+    }
+    if (!clean)
+        qInfo().noquote() << "working folder left for the next end:" << ended;
+    return clean;
+}
+
 QString LirraProjectManager::createProject()
 {
     m_dir.reset();
@@ -61,12 +113,13 @@ QString LirraProjectManager::openProject(QString project)
         error = QStringLiteral("not a file");
     // The listing refuses hostile entries and sizes before anything is
     // written; the check after unpacking catches what a listing cannot show.
-    else if (archiver::checkEntries(project, archiver::limitsFor(fresh->path()), &listing, &error)
+    else if (const archiver::Limits limits = archiver::limitsFor(fresh->path(), file.size());
+             archiver::checkEntries(project, limits, &listing, &error)
              && archiver::unpack(project, fresh->path(), listing.unpackedBytes, &error)) {
         if (!QFileInfo(fresh->path() + QStringLiteral("/config.xml")).isFile())
             error = QStringLiteral("no config.xml in the project file");
         else
-            error = configxml::refusal(fresh->path(), listing.unpackedBytes);
+            error = configxml::refusal(fresh->path(), listing.unpackedBytes, limits.maxUnpackedBytes);
     } else if (error.isEmpty()) {
         error = QStringLiteral("the archive could not be unpacked");
     }

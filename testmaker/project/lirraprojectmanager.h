@@ -15,6 +15,15 @@ public:
 
     Q_INVOKABLE QString path() const;
 
+    // Removes the working folder at the end of the program, for no longer
+    // than budgetMs: a test of many pages has as many folders, and the
+    // program must end promptly when asked to. The folder is first renamed
+    // with kEndedSuffix, so that what is left when time runs out is known
+    // as left over; leftovers of earlier ends are removed in the same budget.
+    // True when nothing was left.
+    bool endWorkingFolder(int budgetMs);
+    static const char kEndedSuffix[];
+
 public slots:
     QString createProject();
     // The new working folder's path, or an empty string when the file could

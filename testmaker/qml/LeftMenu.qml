@@ -18,6 +18,9 @@ FocusScope {
     property bool savingState: false
     property alias urlProject: actionGrid.urlProject
     property int startPrintPage: -1
+    // The grabs of pages left through the bottom menu, by page identity; the
+    // thumbnails come and go as the list scrolls.
+    property var keptGrabs: ({})
 
     // What the panel works on in the main window.
     property Item contentPage: null
@@ -248,7 +251,10 @@ FocusScope {
 
     Connections {
         target: projectManager
-        function onPathChanged() { pageList.positionViewAtBeginning() }
+        function onPathChanged() {
+            leftMenu.keptGrabs = {}
+            pageList.positionViewAtBeginning()
+        }
     }
 
     width: isShow ? scaled(363) : 1
@@ -274,10 +280,16 @@ FocusScope {
         onClicked: leftMenu.forceActiveFocus()
     }
 
+    // Laid out at the open panel's width whatever the panel's own width: a
+    // closed panel is 1 pixel wide, and thumbnails of no height would make
+    // the list build every page at once.
     Column {
         id: body
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
         anchors.margins: leftMenu.scaled(15)
+        width: leftMenu.scaled(363) - anchors.margins * 2
         spacing: leftMenu.scaled(10)
         opacity: leftMenu.width >= leftMenu.scaled(363) ? 1 : 0
         visible: opacity > 0
@@ -301,7 +313,9 @@ FocusScope {
             spacing: leftMenu.scaled(20)
             model: pageModel
             reuseItems: false
-            cacheBuffer: 100000
+            // Thumbnails a screen either side; the others are made when
+            // scrolled to, so a test of many pages costs what is shown.
+            cacheBuffer: Math.max(0, height)
             enabled: !leftMenu.videoPlaying()
             ScrollBar.vertical: ScrollBar {
                 width: leftMenu.scaled(20)
@@ -329,6 +343,7 @@ FocusScope {
 
             delegate: LeftMenuDelegate {
                 id: pageThumb
+                grabs: leftMenu.keptGrabs
                 width: pageList.width - leftMenu.scaled(35)
                 currentIndex: index
                 sourceItem: leftMenu.contentPage

@@ -1,13 +1,17 @@
 #include "testmaker/report/lirrahtmlbuilder.h"
 
+#include "workspace/text/richtextbound.h"
+
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 namespace {
@@ -15,9 +19,31 @@ namespace {
 const char *const kGreen = "#6DB648";
 const char *const kRed = "#FF0707";
 
-// Long titles must still fit a file name of 255 bytes (two bytes a Cyrillic
-// letter, plus "_NN.pdf").
-const int kMaxBaseNameLength = 120;
+// A file name is at most 255 bytes as the file system stores it; the base
+// name leaves room for "_" with any number the free-name search reaches and
+// ".pdf".
+const int kMaxFileNameBytes = 255;
+const int kSuffixBytes = 1 + 10 + 4;
+
+// The longest start of name whose encoded form fits maxBytes, cut between
+// whole characters (a letter with its accents, a surrogate pair).
+QString fitEncoded(const QString &name, int maxBytes)
+{
+    if (QFile::encodeName(name).size() <= maxBytes)
+        return name;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, name);
+    int fits = 0;
+    int bytes = 0;
+    int start = 0;
+    for (int end = boundaries.toNextBoundary(); end > 0; end = boundaries.toNextBoundary()) {
+        bytes += QFile::encodeName(name.mid(start, end - start)).size();
+        if (bytes > maxBytes)
+            break;
+        fits = end;
+        start = end;
+    }
+    return name.left(fits);
+}
 
 // The answers at the sizes their design gives them beside the question
 // heading (36 to 32 and 28), in points: sizes without a unit are dropped by
@@ -128,7 +154,7 @@ QString LirraHtmlBuilder::fileBaseName(const QString &title)
     QString name = title;
     name.replace(forbidden, QStringLiteral("_"));
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    name.truncate(kMaxBaseNameLength);
+    name = fitEncoded(name, kMaxFileNameBytes - kSuffixBytes);
     // A file called only ".pdf" is hidden on most desktops.
     if (name.trimmed().isEmpty())
         name = QStringLiteral("Результат");
@@ -155,7 +181,9 @@ QString LirraHtmlBuilder::desktopFolder()
 QString LirraHtmlBuilder::printPdf(QString folder)
 {
     auto *document = new QTextDocument(this);
-    document->setHtml(html());
+    // The author's texts go in as written, and one left unclosed nests
+    // whatever follows it: the document is bounded as a whole.
+    document->setHtml(richtext::bounded(html()));
 
     m_title = fileBaseName(m_title);
     const QString path = freePath(folder, m_title);

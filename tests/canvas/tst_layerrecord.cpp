@@ -6,6 +6,7 @@
 #include "canvas/layers/gallerylayer.h"
 #include "canvas/layers/shapelayer.h"
 #include "canvas/layers/textlayer.h"
+#include "workspace/text/richtextbound.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -113,6 +114,7 @@ private slots:
     void oversizedPictureLeftOut_data();
     void oversizedPictureLeftOut();
     void textShowsStoredPictureUntilResized();
+    void storedTextNestingIsBounded();
     void encodedBytesFollowThePicture();
 };
 
@@ -525,6 +527,22 @@ void TestLayerRecord::textShowsStoredPictureUntilResized()
     back->prepareDraw();
     QCOMPARE(back->imageSize(), QSize(80, 20));
     QVERIFY(QColor(back->image().pixel(5, 5)) != QColor(Qt::red));
+}
+
+// A text layer of a file is laid out again at every resize: what it holds
+// is read with its nesting bounded, and the resize lays it out at once.
+void TestLayerRecord::storedTextNestingIsBounded()
+{
+    // Few enough levels that the layer written here is made in no time.
+    TextLayer text(QString("<table><tr><td>").repeated(6) + "x", QSize(40, 20));
+    std::unique_ptr<ImageLayer> back = readBack(recordOf(&text));
+    auto *read = qobject_cast<TextLayer *>(back.get());
+    QVERIFY(read);
+    QCOMPARE(read->html().count("<table>"), richtext::kMaxTableDepth);
+    QVERIFY(read->html().endsWith("x"));
+    read->rect().setWidth(80);
+    read->prepareDraw();
+    QCOMPARE(read->imageSize(), QSize(80, 20));
 }
 
 // A layer read from a record writes the record's own picture bytes again

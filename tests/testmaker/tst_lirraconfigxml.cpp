@@ -225,6 +225,78 @@ private slots:
         QCOMPARE(model.grades(), pages == 0 ? LirraPageModel::defaultGrades() : QList<int>{});
     }
 
+    // Weights of every page kind are numbers of 0 to kMaxWeight points; a
+    // stored value beyond that range reads as the default, and text that is
+    // no number as 0.
+    void weightsAreBounded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<int>("weight");
+        for (const char *kind : {"single", "multi", "text"}) {
+            const QString k = QString::fromLatin1(kind);
+            QTest::addRow("%s none", kind) << k << QString() << 1;
+            QTest::addRow("%s 0", kind) << k << "weight=\"0\"" << 0;
+            QTest::addRow("%s at the top", kind) << k << QString("weight=\"%1\"").arg(configxml::kMaxWeight)
+                                                 << configxml::kMaxWeight;
+            QTest::addRow("%s one above", kind) << k << QString("weight=\"%1\"").arg(configxml::kMaxWeight + 1) << 1;
+            QTest::addRow("%s -1", kind) << k << "weight=\"-1\"" << 1;
+            QTest::addRow("%s int max", kind) << k << "weight=\"2147483647\"" << 1;
+            QTest::addRow("%s int min", kind) << k << "weight=\"-2147483648\"" << 1;
+            QTest::addRow("%s twenty digits", kind) << k << "weight=\"99999999999999999999\"" << 1;
+            QTest::addRow("%s blanks", kind) << k << "weight=\" 7 \"" << 7;
+            QTest::addRow("%s no number", kind) << k << "weight=\"x\"" << 0;
+        }
+    }
+    void weightsAreBounded()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, attribute);
+        QFETCH(int, weight);
+        writeConfig(QString("<test><layer uuid=\"%1\"><question type=\"%2\" text=\"Q\" %3><answer text=\"a\" correct=\"1\"/>"
+                            "</question></layer></test>").arg(kUuidA, kind, attribute));
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.countPages(), 1);
+        QCOMPARE(model.itemByIndex(0)->weight(), weight);
+    }
+
+    // Two pages of the largest weight a file could hold, one answered right:
+    // each weighs the default, and the score is half, not an overflow.
+    void hugeStoredWeightsScoreAsTheDefault()
+    {
+        writeConfig(QString("<test><layer uuid=\"%1\"><question type=\"single\" text=\"Q\" weight=\"2147483647\">"
+                            "<answer text=\"a\" correct=\"1\"/><answer text=\"b\" correct=\"0\"/></question></layer>"
+                            "<layer uuid=\"%2\"><question type=\"single\" text=\"Q\" weight=\"-2147483646\">"
+                            "<answer text=\"a\" correct=\"1\"/><answer text=\"b\" correct=\"0\"/></question></layer></test>")
+                        .arg(kUuidA, kUuidB));
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.countPages(), 2);
+        model.castToSingleTest(model.itemByIndex(0))->setAnswer(0, true);
+        model.castToSingleTest(model.itemByIndex(1))->setAnswer(1, true);
+        model.setGrades(LirraPageModel::defaultGrades()); // a file without settings has none
+        QCOMPARE(model.score().percent, 50);
+        QCOMPARE(model.score().grade, 3);
+    }
+
+    // Texts are bounded in nesting as they are read, whichever page holds them.
+    void nestedTablesInTextsAreFlattenedOnRead()
+    {
+        const QString tables = QString("&lt;table&gt;&lt;tr&gt;&lt;td&gt;").repeated(20) + "x";
+        writeConfig(QString("<test><layer is_main_page=\"1\"><test_name text=\"%2\"/><test_description text=\"D\"/></layer>"
+                            "<layer uuid=\"%1\"><question type=\"single\" text=\"%2\">"
+                            "<answer text=\"%2\" correct=\"1\"/></question></layer></test>").arg(kUuidA, tables));
+        LirraPageModel model;
+        model.changeProject(project());
+        QCOMPARE(model.countPages(), 1);
+        auto *page = model.castToSingleTest(model.itemByIndex(0));
+        for (const QString &text : {page->question(), page->answerText(0), model.mainPage()->title()}) {
+            QCOMPARE(text.count("<table>"), 3);
+            QVERIFY(text.endsWith("x"));
+        }
+    }
+
     // Twenty pages share one folder: separating them would copy it nineteen
     // times, more than the whole test holds, so the file is refused and
     // nothing is copied.

@@ -188,12 +188,37 @@ private slots:
         QTest::newRow("only line breaks") << "\n\n" << "Результат";
         QTest::newRow("only forbidden") << "..." << "_";
         QTest::newRow("long title") << QString(300, QChar(0x0436)) << QString(120, QChar(0x0436));
+        // 240 bytes for the name, with room left for "_" + number + ".pdf".
+        QTest::newRow("three-byte characters") << QString(100, QChar(0x6F22)) << QString(80, QChar(0x6F22));
+        QTest::newRow("ascii") << QString(300, 'a') << QString(240, 'a');
+        QTest::newRow("ascii at the bound") << QString(240, 'a') << QString(240, 'a');
+        const QString clef = QString::fromUcs4(U"\U0001D11E"); // four bytes, two UTF-16 units
+        QTest::newRow("pairs not split") << "a" + clef.repeated(100) << "a" + clef.repeated(59);
+        const QString accented = QString::fromUtf8("e\xCC\x81"); // e + combining acute: three bytes
+        QTest::newRow("accents stay with their letter") << accented.repeated(100) << accented.repeated(80);
     }
     void fileNames()
     {
         QFETCH(QString, title);
         QFETCH(QString, name);
         QCOMPARE(LirraHtmlBuilder::fileBaseName(title), name);
+    }
+
+    // A title of many characters of three bytes each is still written, under
+    // a name the file system takes, numbered too.
+    void longTitlesAreWritten()
+    {
+        const QString title(100, QChar(0x6F22));
+        QStringList names;
+        for (int i = 0; i < 2; ++i) {
+            LirraHtmlBuilder builder;
+            builder.appendMeta(title, "", "now", 10, 2);
+            const QString path = builder.printPdf(m_dir->path());
+            QVERIFY(!path.isEmpty());
+            names << QFileInfo(path).fileName();
+            QVERIFY(QFile::encodeName(names.last()).size() <= 255);
+        }
+        QCOMPARE(names, QStringList({QString(80, QChar(0x6F22)) + ".pdf", QString(80, QChar(0x6F22)) + "_1.pdf"}));
     }
 
     // Each report of the same title takes the next free number.
@@ -277,6 +302,24 @@ private slots:
         QVERIFY2(qAbs(typed - 10.5) < 0.5, qPrintable(seen));
         QVERIFY2(choice < question && question < title, qPrintable(seen));
         QVERIFY2(choice > title / 3, qPrintable(seen));
+    }
+
+    // Unclosed tables in the author's texts nest everything after them;
+    // the report is laid out with the nesting bounded, and nothing is lost.
+    void nestedTablesInTextsAreWritten()
+    {
+        const QString tables = QString("<table><tr><td>").repeated(20);
+        LirraHtmlBuilder builder;
+        builder.appendMeta(tables + "Заголовок", tables, "now", 50, 3);
+        builder.appendQuestion(tables + "Вопрос");
+        builder.beginList();
+        builder.appendAnswer(tables + "Ответ один", true, true);
+        builder.endList({"Ответ один"});
+        const QString path = builder.printPdf(m_dir->path());
+        QVERIFY(!path.isEmpty());
+        const QString text = pdfText(path);
+        for (const QString &piece : {"Заголовок", "Вопрос", "Ответ один", "Результат: 50%"})
+            QVERIFY2(text.contains(piece), qPrintable(piece + " not in: " + text));
     }
 
     void failedWriteIsReported()

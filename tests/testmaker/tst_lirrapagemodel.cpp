@@ -121,6 +121,10 @@ private slots:
         QTest::newRow("long list never below 1") << QStringList{"P1", "F1"} << QList<int>{95, 90, 80, 70, 60, 55, 45} << 50 << 1;
         QTest::newRow("long list, sixth step") << repeat("P1", 56) + repeat("F1", 44) << QList<int>{95, 90, 80, 70, 60, 55, 45} << 56 << 1;
         QTest::newRow("empty list") << QStringList{"P1"} << QList<int>{} << 100 << 1;
+        // Weights set on the pages themselves are not bounded: the sums are.
+        QTest::newRow("sum beyond int, half right") << QStringList{"P2147483647", "F2147483647"} << defaults << 50 << 3;
+        QTest::newRow("sum beyond int, all right") << QStringList{"P2147483647", "P2147483647"} << defaults << 100 << 5;
+        QTest::newRow("right beyond the total") << QStringList{"P2147483647", "F-2147483646"} << defaults << 100 << 5;
     }
     void scoring()
     {

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using namespace testsupport;
 
@@ -232,6 +233,99 @@ private slots:
         for (const QString &name : othersBefore)
             othersAfter.removeOne(name);
         QCOMPARE(othersAfter, QStringList{QFileInfo(before).fileName()});
+    }
+
+    // What an archive may unpack to follows its own size, within the
+    // absolute bound; settings change both.
+    void unpackedBoundFollowsTheArchive_data()
+    {
+        QTest::addColumn<qint64>("archive");
+        QTest::addColumn<QVariant>("ratio");
+        QTest::addColumn<qint64>("bound");
+        const qint64 allowance = archiver::kUnpackedAllowance;
+        const qint64 ratio = archiver::kMaxUnpackedRatio;
+        const qint64 top = archiver::kMaxUnpackedBytes;
+        QTest::newRow("no archive size") << qint64(-1) << QVariant() << top;
+        QTest::newRow("empty archive") << qint64(0) << QVariant() << allowance;
+        QTest::newRow("785 KB") << qint64(785 * 1024) << QVariant() << 785 * 1024 * ratio + allowance;
+        const qint64 lastBelow = (top - allowance) / ratio - 1;
+        QTest::newRow("just below the top") << lastBelow << QVariant() << lastBelow * ratio + allowance;
+        QTest::newRow("at the top") << (top - allowance) / ratio + 1 << QVariant() << top;
+        QTest::newRow("far above, no overflow") << (Q_INT64_C(1) << 62) << QVariant() << top;
+        QTest::newRow("ratio off") << qint64(1000) << QVariant(0) << top;
+        QTest::newRow("ratio 2") << qint64(1000) << QVariant(2) << 2000 + allowance;
+    }
+    void unpackedBoundFollowsTheArchive()
+    {
+        QFETCH(qint64, archive);
+        QFETCH(QVariant, ratio);
+        QFETCH(qint64, bound);
+        std::unique_ptr<testing::SettingGuard> setting;
+        if (ratio.isValid())
+            setting = std::make_unique<testing::SettingGuard>("testProjects/maxUnpackedRatio", ratio);
+        QCOMPARE(archiver::limitsFor(dir(), archive).maxUnpackedBytes, bound);
+    }
+
+    // Pages that share an identity are given copies of its folder; the
+    // test and its copies together keep within the bound, to the byte.
+    void identityCopiesCountInTheBound_data()
+    {
+        QTest::addColumn<qint64>("spare");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("exactly the bound") << qint64(0) << true;
+        QTest::newRow("one byte over") << qint64(-1) << false;
+    }
+    void identityCopiesCountInTheBound()
+    {
+        if (!have7z())
+            QSKIP("7zz is not installed");
+        QFETCH(qint64, spare);
+        QFETCH(bool, opens);
+        const QByteArray config = "<test><layer uuid=\"{aaaaaaaa-2222-3333-4444-555555555555}\"/>"
+                                  "<layer uuid=\"{aaaaaaaa-2222-3333-4444-555555555555}\"/></test>";
+        const qint64 shared = 100000;
+        const QString file = dir() + "/shared.tavritest";
+        QVERIFY(makeZip(file, "[('config.xml', 'file', '" + QString::fromLatin1(config) + "'),"
+                              " ('content/{aaaaaaaa-2222-3333-4444-555555555555}/big', 'file', bytes(100000))]"));
+        const qint64 unpacked = config.size() + shared;
+        const testing::SettingGuard size("testProjects/maxUnpackedBytes", unpacked + shared + spare);
+        LirraProjectManager manager;
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        const QString opened = manager.openProject(file);
+        qInstallMessageHandler(previous);
+        QCOMPARE(!opened.isEmpty(), opens);
+        if (!opens) {
+            const QStringList reasons = g_messages.filter("a test may unpack to");
+            QVERIFY2(reasons.size() == 1, qPrintable(g_messages.join('\n')));
+        }
+    }
+
+    // The end removes the working folder within its budget; what time did
+    // not allow is known as left over and goes at a later end.
+    void theEndRemovesTheWorkingFolderWithinItsBudget()
+    {
+        const QString ended = QStringLiteral("*") + LirraProjectManager::kEndedSuffix;
+        QString first;
+        {
+            LirraProjectManager manager;
+            first = manager.path();
+            for (int i = 0; i < 50; ++i)
+                writeFile(first + QString("/content/{%1}/picture.png").arg(i), "x");
+            QVERIFY(!manager.endWorkingFolder(0));
+            QVERIFY(!QFileInfo::exists(first));
+            QVERIFY(QFileInfo(first + LirraProjectManager::kEndedSuffix).isDir());
+        }
+        QVERIFY2(QFileInfo(first + LirraProjectManager::kEndedSuffix).isDir(), "the manager's end leaves it to the next");
+        LirraProjectManager next;
+        const QString second = next.path();
+        writeFile(second + "/config.xml", "<test/>");
+        QVERIFY(next.endWorkingFolder(60000));
+        QVERIFY(!QFileInfo::exists(second));
+        QVERIFY(!QFileInfo::exists(second + LirraProjectManager::kEndedSuffix));
+        QVERIFY(!QFileInfo::exists(first + LirraProjectManager::kEndedSuffix));
+        QCOMPARE(QDir(QDir::tempPath()).entryList({QCoreApplication::applicationName() + "-" + ended}, QDir::Dirs),
+                 QStringList());
     }
 
     void aMissingFileIsNamedWithItsReason()

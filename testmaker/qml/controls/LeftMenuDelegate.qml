@@ -14,6 +14,8 @@ Item {
     property bool dragable: !pageModel.player
     property bool resultShown: false
     property var page: pageModel.itemByIndex(currentIndex)
+    // Grabs kept by page identity, shared by the thumbnails of one list.
+    property var grabs: null
     readonly property bool lifted: dragArea.drag.active
     readonly property int pageNumber: currentIndex + 2
 
@@ -35,6 +37,10 @@ Item {
     // Keeps a grab of the content page as the snapshot shown.
     function keepGrab(done) {
         if (!sourceItem || !sourceItem.grabToImage(function(result) {
+                // The list keeps it: a thumbnail scrolled far away is made
+                // again later and shows the same grab.
+                if (thumb.grabs && thumb.page)
+                    thumb.grabs[thumb.page.previewUuid()] = result
                 thumb.sourceImage = result.url
                 thumb.visibleImage = true
                 done()
@@ -61,7 +67,11 @@ Item {
     onLiveChanged: visibleImage = !live
     Component.onCompleted: {
         visibleImage = !live
-        reloadPreview()
+        var kept = grabs && page ? grabs[page.previewUuid()] : undefined
+        if (kept)
+            sourceImage = kept.url
+        else
+            reloadPreview()
     }
     // Another test's snapshot is never shown: the title thumbnail stays
     // through a change of test.
@@ -71,7 +81,11 @@ Item {
     }
     Connections {
         target: pageModel
-        function onPlayerChanged() { thumb.reloadPreview() }
+        function onPlayerChanged() {
+            if (thumb.grabs && thumb.page)
+                delete thumb.grabs[thumb.page.previewUuid()]
+            thumb.reloadPreview()
+        }
         function onResultChanged() { frame.border.color = Qt.binding(thumb.borderColor) }
     }
 

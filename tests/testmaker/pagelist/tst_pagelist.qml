@@ -468,6 +468,41 @@ Item {
             menu.bottomMenu = null
         }
 
+        // A test of many pages makes the thumbnails near the view only,
+        // with the panel closed or open; a page left through the bottom
+        // menu shows its grab again when its thumbnail is made anew.
+        function test_many_pages_make_the_thumbnails_in_view() {
+            menu.bottomMenu = fakeBottomMenu
+            addPages(400)
+            var list = findChild(menu, "pageList")
+            tryCompare(list, "count", 400)
+            function made() {
+                var n = 0
+                for (var i = 0; i < 400; ++i)
+                    n += list.itemAtIndex(i) !== null ? 1 : 0
+                return n
+            }
+            verify(made() < 40, "thumbnails made with the panel closed: " + made())
+            openPanel()
+            tryVerify(function() { return made() > 0 })
+            verify(made() < 40, "thumbnails made with the panel open: " + made())
+            verify(list.itemAtIndex(0).height > 0)
+
+            pageModel.currentTestIndex = 0
+            tryVerify(function() { return list.itemAtIndex(0) !== null && list.itemAtIndex(0).live })
+            fakeBottomMenu.next()
+            tryCompare(pageModel, "currentTestIndex", 1)
+            tryVerify(function() { return list.itemAtIndex(0) && String(list.itemAtIndex(0).sourceImage) !== "" })
+            var grab = String(list.itemAtIndex(0).sourceImage)
+            list.positionViewAtEnd()
+            tryVerify(function() { return list.itemAtIndex(0) === null }, 5000, "the first thumbnail stays made")
+            verify(list.itemAtIndex(399) !== null)
+            list.positionViewAtBeginning()
+            tryVerify(function() { return list.itemAtIndex(0) !== null })
+            compare(String(list.itemAtIndex(0).sourceImage), grab)
+            menu.bottomMenu = null
+        }
+
         function test_remove_background_entry() {
             openPanel()
             addPages(1)
@@ -501,6 +536,7 @@ Item {
             tryVerify(function() { return list.itemAtIndex(0) !== null })
             var thumb = list.itemAtIndex(0)
             verify(thumb.dragable)
+            // The panel's content fades in once the panel is open.
             tryCompare(findChild(thumb, "thumbMenuButton"), "visible", true)
             pageModel.player = true
             tryCompare(loader(), "visible", false, 5000)
