@@ -15,6 +15,7 @@
 
 #include "canvas/layers/layerrecord.h"
 #include "workspace/project/projectfile.h"
+#include "tests/common/hostilepictures.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -31,32 +32,6 @@
 namespace {
 
 const QSize canvasSize(1920, 1080);
-
-QByteArray gifDeclaring(int w, int h)
-{
-    QByteArray gif("GIF89a");
-    const auto le16 = [&gif](int v) { gif += char(v & 0xff); gif += char((v >> 8) & 0xff); };
-    le16(w);
-    le16(h);
-    gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);
-    gif += ',';
-    le16(0);
-    le16(0);
-    le16(w);
-    le16(h);
-    gif += char(0);
-    gif += QByteArray("\x02\x02\x44\x01\x00;", 6);
-    return gif;
-}
-
-QByteArray svgDeclaring(int w, int h)
-{
-    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' height='%2'>"
-                          "<rect width='%1' height='%2' fill='#3080ff'/></svg>")
-        .arg(w)
-        .arg(h)
-        .toUtf8();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -138,11 +113,11 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     const QString gif = out.filePath("screen16000.gif");
-    writeFile(gif, gifDeclaring(16000, 16000));
+    writeFile(gif, testing::gifDeclaring(16000, 16000));
     const QString libraryGif = out.filePath("library11585.gif");
-    writeFile(libraryGif, gifDeclaring(11585, 11585));
+    writeFile(libraryGif, testing::gifDeclaring(11585, 11585));
     const QString librarySvg = out.filePath("library11585.svg");
-    writeFile(librarySvg, svgDeclaring(11585, 11585));
+    writeFile(librarySvg, testing::svgDeclaring(11585, 11585));
 
     projectfile::ProjectSnapshot base;
     base.canvasSize = canvasSize;
@@ -222,7 +197,7 @@ int main(int argc, char **argv)
         QByteArray bookmark;
         QDataStream stream(&bookmark, QIODevice::WriteOnly);
         stream << QUrl("https://example.org/") << QString("x") << qint32(1);
-        const QByteArray picture = gifDeclaring(16000, 16000);
+        const QByteArray picture = testing::gifDeclaring(16000, 16000);
         stream.writeRawData(picture.constData(), picture.size());
         writeFile(out.filePath("gif.bookmark"), bookmark);
         std::printf("%-22s %10d bytes\n", "gif.bookmark", int(bookmark.size()));

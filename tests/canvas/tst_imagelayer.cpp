@@ -4,6 +4,7 @@
 #include "canvas/layers/imagelayer.h"
 #include "canvas/layers/picturereader.h"
 #include "canvas/layers/textlayer.h"
+#include "tests/common/hostilepictures.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -703,36 +704,6 @@ void TestImageLayer::textLayerKeepsTheLinesOfItsWidth()
 }
 
 QTEST_MAIN(TestImageLayer)
-namespace {
-
-QByteArray gifDeclaring(int w, int h)
-{
-    QByteArray gif("GIF89a");
-    const auto le16 = [&gif](int v) { gif += char(v & 0xff); gif += char((v >> 8) & 0xff); };
-    le16(w);
-    le16(h);
-    gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);
-    gif += ',';
-    le16(0);
-    le16(0);
-    le16(w);
-    le16(h);
-    gif += char(0);
-    gif += QByteArray("\x02\x02\x44\x01\x00;", 6);
-    return gif;
-}
-
-QByteArray svgDeclaring(int w, int h)
-{
-    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' height='%2'>"
-                          "<rect width='%1' height='%2' fill='#00ff00'/></svg>")
-        .arg(w)
-        .arg(h)
-        .toUtf8();
-}
-
-} // namespace
-
 void TestImageLayer::galleryLayerBoundedRead_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -740,16 +711,16 @@ void TestImageLayer::galleryLayerBoundedRead_data()
     QTest::addColumn<QSize>("box");
     QTest::addColumn<QSize>("read");
     QTest::addColumn<bool>("placeholder");
-    QTest::newRow("GIF of 11585 x 11585") << gifDeclaring(11585, 11585) << "gif" << QSize(320, 180) << QSize(320, 180)
+    QTest::newRow("GIF of 11585 x 11585") << testing::gifDeclaring(11585, 11585) << "gif" << QSize(320, 180) << QSize(320, 180)
                                           << true;
-    QTest::newRow("GIF at the pixel limit") << gifDeclaring(16384, 2048) << "gif" << QSize(320, 180)
+    QTest::newRow("GIF at the pixel limit") << testing::gifDeclaring(16384, 2048) << "gif" << QSize(320, 180)
                                             << QSize(320, 40) << false;
-    QTest::newRow("GIF one row beyond it") << gifDeclaring(16384, 2049) << "gif" << QSize(320, 180)
+    QTest::newRow("GIF one row beyond it") << testing::gifDeclaring(16384, 2049) << "gif" << QSize(320, 180)
                                            << QSize(320, 180) << true;
-    QTest::newRow("SVG of 11585 x 11585") << svgDeclaring(11585, 11585) << "svg" << QSize(320, 180) << QSize(180, 180)
+    QTest::newRow("SVG of 11585 x 11585") << testing::svgDeclaring(11585, 11585) << "svg" << QSize(320, 180) << QSize(180, 180)
                                           << false;
     // Drawn into its box, but not decoded beyond what one picture may hold.
-    QTest::newRow("SVG in a huge box") << svgDeclaring(100, 100) << "svg" << QSize(16384, 8192) << QSize(5792, 5792)
+    QTest::newRow("SVG in a huge box") << testing::svgDeclaring(100, 100) << "svg" << QSize(16384, 8192) << QSize(5792, 5792)
                                        << false;
     // The placeholder of a huge empty box stays small: it is stretched when drawn.
     QTest::newRow("no file, huge box") << QByteArray() << "png" << QSize(16384, 8192) << QSize(640, 360) << true;

@@ -2,6 +2,7 @@
 // in, unreadable files, renames, and the preview pictures' numbers.
 
 #include "workspace/browser/browserfavorites.h"
+#include "tests/common/hostilepictures.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -17,24 +18,6 @@ QImage picture(QColor color)
     QImage image(32, 18, QImage::Format_RGB32);
     image.fill(color);
     return image;
-}
-
-// A GIF of a few bytes that declares a picture of w x h.
-QByteArray gifDeclaring(int w, int h)
-{
-    QByteArray gif("GIF89a");
-    const auto le16 = [&gif](int v) { gif += char(v & 0xff); gif += char((v >> 8) & 0xff); };
-    le16(w);
-    le16(h);
-    gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);
-    gif += ',';
-    le16(0);
-    le16(0);
-    le16(w);
-    le16(h);
-    gif += char(0);
-    gif += QByteArray("\x02\x02\x44\x01\x00;", 6);
-    return gif;
 }
 
 QByteArray pngOf(const QImage &image)
@@ -159,8 +142,8 @@ private slots:
         wide.fill(Qt::darkCyan);
         QTest::newRow("PNG grab, read at the list's size") << pngOf(wide) << BrowserFavorites::listPreviewSize;
         QTest::newRow("small PNG") << pngOf(picture(Qt::red)) << QSize(32, 18);
-        QTest::newRow("GIF of 16000 x 16000") << gifDeclaring(16000, 16000) << QSize();
-        QTest::newRow("small GIF") << gifDeclaring(20, 20) << QSize();
+        QTest::newRow("GIF of 16000 x 16000") << testing::gifDeclaring(16000, 16000) << QSize();
+        QTest::newRow("small GIF") << testing::gifDeclaring(20, 20) << QSize();
     }
     // A bookmark's picture goes through the bounded reader: PNG only, its
     // size checked first; one that is refused leaves the bookmark listed.

@@ -14,6 +14,7 @@
 #include "canvas/paintcanvas.h"
 #include "workspace/project/projectfile.h"
 #include "workspace/slides/slidemodel.h"
+#include "tests/common/hostilepictures.h"
 
 #include <QBuffer>
 #include <QJSEngine>
@@ -257,26 +258,6 @@ struct BudgetGuard {
     }
     QVariant old;
 };
-
-// A GIF of a few bytes that declares a picture of w x h.
-QByteArray gifDeclaring(int w, int h)
-{
-    QByteArray gif("GIF89a");
-    const auto le16 = [&gif](int v) { gif += char(v & 0xff); gif += char((v >> 8) & 0xff); };
-    le16(w);
-    le16(h);
-    gif += QByteArray("\x80\x00\x00", 3);            // global table of two colours
-    gif += QByteArray("\x00\x00\x00\xff\xff\xff", 6);
-    gif += ',';
-    le16(0);
-    le16(0);
-    le16(w);
-    le16(h);
-    gif += char(0);
-    gif += QByteArray("\x02\x02\x44\x01\x00", 5);    // clear, one pixel, end
-    gif += ';';
-    return gif;
-}
 
 // The head of a PNG declaring w x h: enough for its size, not for its pixels.
 QByteArray pngDeclaring(int w, int h)
@@ -1154,12 +1135,12 @@ void TestProjectFile::picturesBeyondLimitsLeftOut_data()
     const int picture = int(picturereader::maxPixels);
     QTest::newRow("preview at the limit") << "preview" << pngDeclaring(side, thumbnail / side) << true;
     QTest::newRow("preview beyond it") << "preview" << pngDeclaring(side, thumbnail / side + 1) << false;
-    QTest::newRow("GIF preview of 16000 x 16000") << "preview" << gifDeclaring(16000, 16000) << false;
+    QTest::newRow("GIF preview of 16000 x 16000") << "preview" << testing::gifDeclaring(16000, 16000) << false;
     QTest::newRow("background at the limit") << "background" << pngDeclaring(side, picture / side) << true;
     QTest::newRow("background beyond it") << "background" << pngDeclaring(side, picture / side + 1) << false;
-    QTest::newRow("GIF background of 16000 x 16000") << "background" << gifDeclaring(16000, 16000) << false;
-    QTest::newRow("library GIF at the limit") << "library" << gifDeclaring(side, picture / side) << true;
-    QTest::newRow("library GIF of 11585 x 11585") << "library" << gifDeclaring(11585, 11585) << false;
+    QTest::newRow("GIF background of 16000 x 16000") << "background" << testing::gifDeclaring(16000, 16000) << false;
+    QTest::newRow("library GIF at the limit") << "library" << testing::gifDeclaring(side, picture / side) << true;
+    QTest::newRow("library GIF of 11585 x 11585") << "library" << testing::gifDeclaring(11585, 11585) << false;
 }
 
 // A picture beyond its limit is left out, with a message; every other part
@@ -1284,7 +1265,7 @@ void TestProjectFile::damageBeyondTheOpeningCheck()
 // placeholder of its own small size.
 void TestProjectFile::libraryLayersReadWhenShown()
 {
-    writeBytes(path("library/big.gif"), gifDeclaring(4000, 4000));
+    writeBytes(path("library/big.gif"), testing::gifDeclaring(4000, 4000));
     projectfile::ProjectSnapshot snapshot;
     snapshot.canvasSize = QSize(640, 360);
     for (int row = 0; row < 6; ++row) {
