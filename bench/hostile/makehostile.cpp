@@ -13,6 +13,7 @@
 //   legit-50x8.tavri      50 slides of 8 full-HD layers (photos and drawings)
 //   gif.bookmark          a bookmark whose picture is the 16000 x 16000 GIF
 
+#include "bench/common/lessonpicture.h"
 #include "canvas/layers/layerrecord.h"
 #include "workspace/project/projectfile.h"
 #include "tests/common/hostilepictures.h"
@@ -67,37 +68,6 @@ projectfile::LayerEntry monoLayer(int w, int h)
     entry.record.encodedPicture = layerrecord::encodePicture(mono, projectfile::streamVersion);
     entry.record.hasPicture = true;
     return entry;
-}
-
-QImage layerPicture(int seed)
-{
-    QRandomGenerator rng(quint32(seed) * 7919u + 17u);
-    QImage image(canvasSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (seed % 2 == 0) {
-        QLinearGradient g(0, 0, canvasSize.width(), canvasSize.height());
-        g.setColorAt(0, QColor::fromHsv(rng.bounded(360), 200, 230));
-        g.setColorAt(1, QColor::fromHsv(rng.bounded(360), 180, 120));
-        p.fillRect(image.rect(), g);
-        QImage patch(160, 120, QImage::Format_RGB32);
-        for (int y = 0; y < patch.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(patch.scanLine(y));
-            for (int x = 0; x < patch.width(); ++x)
-                line[x] = qRgb(rng.bounded(256), rng.bounded(256), rng.bounded(256));
-        }
-        p.drawImage(rng.bounded(1500), rng.bounded(800), patch);
-    }
-    for (int i = 0; i < 30; ++i) {
-        p.setPen(QPen(QColor::fromHsv(rng.bounded(360), 255, 200, 220), 2 + rng.bounded(12)));
-        const QRect r(rng.bounded(1700), rng.bounded(900), 50 + rng.bounded(400), 50 + rng.bounded(300));
-        if (i % 2)
-            p.drawEllipse(r);
-        else
-            p.drawLine(r.topLeft(), r.bottomRight());
-    }
-    return image;
 }
 
 } // namespace
@@ -179,7 +149,7 @@ int main(int argc, char **argv)
         // the file holds 400 full-HD layers without 400 encodings to wait for.
         QVector<QByteArray> encoded;
         for (int i = 0; i < 16; ++i)
-            encoded << layerrecord::encodePicture(layerPicture(i), projectfile::streamVersion);
+            encoded << layerrecord::encodePicture(lessonLayerPicture(i), projectfile::streamVersion);
         for (int m = 0; m < 50; ++m) {
             projectfile::SlideSnapshot slide;
             for (int j = 0; j < 8; ++j) {

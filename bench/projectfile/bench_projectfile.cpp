@@ -19,6 +19,7 @@
 //     encoding of the same pictures; interleaved rounds, medians;
 //   - closing a lesson of a million empty slides.
 
+#include "bench/common/lessonpicture.h"
 #include "bench/common/median.h"
 #include "canvas/layers/layerrecord.h"
 #include "canvas/paintcanvas.h"
@@ -50,46 +51,6 @@ namespace {
 const QSize canvasSize(1920, 1080);
 constexpr int slideCount = 20;
 constexpr int layersPerSlide = 8;
-
-// Something like what lies on a board: every other layer a picture (a
-// screenshot or photo with gradients, figures and a noisy patch), the others
-// transparent drawing layers with strokes and text.
-QImage layerPicture(int seed)
-{
-    QRandomGenerator rng(quint32(seed) * 7919u + 17u);
-    QImage image(canvasSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool photo = seed % 2 == 0;
-    if (photo) {
-        QLinearGradient g(0, 0, canvasSize.width(), canvasSize.height());
-        g.setColorAt(0, QColor::fromHsv(rng.bounded(360), 200, 230));
-        g.setColorAt(1, QColor::fromHsv(rng.bounded(360), 180, 120));
-        p.fillRect(image.rect(), g);
-        QImage patch(320, 240, QImage::Format_RGB32);
-        for (int y = 0; y < patch.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(patch.scanLine(y));
-            for (int x = 0; x < patch.width(); ++x)
-                line[x] = qRgb(rng.bounded(256), rng.bounded(256), rng.bounded(256));
-        }
-        p.drawImage(rng.bounded(1500), rng.bounded(800), patch);
-    }
-    for (int i = 0; i < 40; ++i) {
-        p.setPen(QPen(QColor::fromHsv(rng.bounded(360), 255, 200, 220), 2 + rng.bounded(12), Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(i % 3 ? Qt::NoBrush : QBrush(QColor::fromHsv(rng.bounded(360), 120, 240, 160)));
-        const QRect r(rng.bounded(1700), rng.bounded(900), 50 + rng.bounded(400), 50 + rng.bounded(300));
-        if (i % 2)
-            p.drawEllipse(r);
-        else
-            p.drawLine(r.topLeft(), r.bottomRight());
-    }
-    p.setPen(Qt::black);
-    p.setFont(QFont(QStringLiteral("Carlito"), 36));
-    p.drawText(QRect(100, 100, 1700, 400), Qt::TextWordWrap,
-               QStringLiteral("Урок %1: дроби и проценты, задача %2").arg(seed).arg(rng.bounded(100)));
-    return image;
-}
 
 double ms(const QElapsedTimer &t)
 {
@@ -206,7 +167,7 @@ int scale(QGuiApplication &app, int rounds)
     // 40 different pictures, used over and over.
     std::vector<QImage> pictures;
     for (int i = 0; i < 40; ++i)
-        pictures.push_back(layerPicture(i));
+        pictures.push_back(lessonLayerPicture(i));
     QMap<int, QString> files;
     for (int count : slideCounts) {
         OpenLesson lesson(run);
@@ -358,7 +319,7 @@ int main(int argc, char *argv[])
 
     std::vector<QImage> pictures;
     for (int i = 0; i < slideCount * layersPerSlide; ++i)
-        pictures.push_back(layerPicture(i));
+        pictures.push_back(lessonLayerPicture(i));
 
     // The references: the same pictures encoded and decoded one after another.
     std::vector<QByteArray> encoded(pictures.size());
