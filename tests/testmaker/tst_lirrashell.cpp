@@ -107,7 +107,7 @@ class TestLirraShell : public QObject
 private:
     // Each run of the program has this long for all its waits; the five runs
     // with their ends stay well inside the 180 s the test has.
-    static constexpr int runBudget = 20000;
+    static constexpr int runBudget = 15000;
 
     QTranslator m_translator;
     LirraPageModel *m_model = nullptr;

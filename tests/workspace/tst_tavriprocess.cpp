@@ -41,9 +41,9 @@ QString xdotool(const QStringList &args)
 class TestTavriProcess : public QObject {
     Q_OBJECT
 private:
-    // Budgets of the runs below, with the ends they may need, stay well
-    // inside the 180 s the test has.
-    static constexpr int runBudget = 25000;
+    // Each run of the program has this long for all its waits: the four runs,
+    // with the ends they may need, stay well inside the 180 s the test has.
+    static constexpr int runBudget = 20000;
 
     void stopTavri(testing::WatchedProgram &tavri)
     {

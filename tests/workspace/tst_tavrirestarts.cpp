@@ -50,6 +50,8 @@ private slots:
         const int starts = 30;
         QDeadlineTimer whole(200000);
         for (int i = 1; i <= starts; ++i) {
+            if (whole.hasExpired())
+                QFAIL(qPrintable(QStringLiteral("only %1 of %2 starts in 200 s").arg(i - 1).arg(starts)));
             QFile::remove(logPath());
             const int budget = int(qMin<qint64>(20000, whole.remainingTime()));
             testing::WatchedProgram tavri(QStringLiteral(TAVRI_PROGRAM), budget);
