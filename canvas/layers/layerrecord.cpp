@@ -289,12 +289,6 @@ qint64 LayerRecord::decodeCost() const
 
 namespace layerrecord {
 
-bool sizeWithinLimits(const QSize &size)
-{
-    return size.width() >= 0 && size.height() >= 0 && size.width() <= maxPictureSide && size.height() <= maxPictureSide
-        && qint64(size.width()) * size.height() <= maxPicturePixels;
-}
-
 void writeHead(QDataStream &s, const LayerRecord &r)
 {
     s << qint32(r.type);

@@ -96,12 +96,10 @@ bool readTail(QDataStream &stream, LayerRecord &record);
 // format; the bytes stay. Safe on any thread.
 bool decodePicture(LayerRecord &record);
 
-bool sizeWithinLimits(const QSize &size);
-
 // Builds the layer of a read record (rectangle, angle, picture), with its
 // figure geometry set and finished, as the project reader needs it. A record
 // whose picture is not decoded gives a layer that holds it encoded.
-// GUI thread: library layers read their file on construction.
+// GUI thread: library layers read their file when first drawn.
 ImageLayer *createLayer(const LayerRecord &record);
 
 } // namespace layerrecord

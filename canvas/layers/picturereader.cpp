@@ -55,17 +55,6 @@ QSize decodeSize(const QSize &declared, const QByteArray &format, const Options 
     return target.expandedTo(QSize(1, 1));
 }
 
-QSize declaredSize(const QByteArray &bytes, const QByteArray &format)
-{
-    QByteArray data = QByteArray::fromRawData(bytes.constData(), bytes.size());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    if (!format.isEmpty())
-        reader.setAutoDetectImageFormat(false);
-    return reader.size();
-}
-
 QImage read(QIODevice *device, const Options &options, Status *status)
 {
     if (!device)

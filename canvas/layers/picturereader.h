@@ -47,9 +47,6 @@ bool sizeWithinLimits(const QSize &size, qint64 limit = maxPixels);
 // empty when it is refused.
 QSize decodeSize(const QSize &declared, const QByteArray &format, const Options &options);
 
-// The size the data declares, without decoding; invalid when it declares none.
-QSize declaredSize(const QByteArray &bytes, const QByteArray &format = QByteArray());
-
 // The picture in the layers' pixel format (ARGB32 premultiplied); null on
 // damage or refusal, with status saying which. The device is read from its
 // current position.
