@@ -12,6 +12,7 @@
 // missing. Needs 7zz, ffmpeg and Xvfb.
 
 #include "bench/common/median.h"
+#include "bench/common/privatehome.h"
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/pages/lirramainpage.h"
 #include "testmaker/pages/lirrasingletest.h"
@@ -27,7 +28,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -248,17 +248,8 @@ const int kGiveUpMs = 60000;
 Run runProgram(const QString &program, const QString &file, const QString &home, const QString &display)
 {
     Run result;
-    QDir(home).removeRecursively();
-    QDir().mkpath(home);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_DATA_HOME", home + "/data");
-    environment.insert("XDG_CONFIG_HOME", home + "/config");
-    environment.insert("XDG_CACHE_HOME", home + "/cache");
-    environment.insert("TMPDIR", home + "/tmp");
-    QDir().mkpath(home + "/tmp");
+    QProcessEnvironment environment = privateHomeEnvironment(home);
     environment.insert("DISPLAY", display);
-    environment.remove("QT_QPA_PLATFORM");
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -286,7 +277,7 @@ Run runProgram(const QString &program, const QString &file, const QString &home,
         result.ready = lastChange;
     result.peak = peakMegabytes(pid);
     timer.restart();
-    ::kill(pid_t(pid), SIGTERM);
+    process.terminate();
     if (process.waitForFinished(20000))
         result.exit = timer.nsecsElapsed() / 1e6;
     else

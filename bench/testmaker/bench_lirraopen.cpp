@@ -9,6 +9,7 @@
 // The working folders go to TMPDIR.
 
 #include "bench/common/median.h"
+#include "bench/common/privatehome.h"
 #include "testmaker/app/startup.h"
 #include "testmaker/model/lirrapagemodel.h"
 #include "testmaker/pages/lirramainpage.h"
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -60,14 +60,7 @@ struct ProgramRun {
 ProgramRun runProgram(const QString &program, const QString &file, const QString &home)
 {
     ProgramRun result;
-    QDir(home).removeRecursively();
-    QDir().mkpath(home);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_DATA_HOME", home + "/data");
-    environment.insert("XDG_CONFIG_HOME", home + "/config");
-    environment.insert("XDG_CACHE_HOME", home + "/cache");
-    environment.remove("QT_QPA_PLATFORM");
+    const QProcessEnvironment environment = privateHomeEnvironment(home);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -86,7 +79,7 @@ ProgramRun runProgram(const QString &program, const QString &file, const QString
     // The window is up once the event loop turns; give it that moment.
     QThread::msleep(500);
     timer.restart();
-    ::kill(pid_t(process.processId()), SIGTERM);
+    process.terminate();
     if (process.waitForFinished(120000))
         result.exited = timer.nsecsElapsed() / 1e6;
     return result;
