@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(path, m_dir->filePath("Контрольная.pdf"));
         QVERIFY(readFile(path).startsWith("%PDF"));
         const QString text = pdfText(path);
-        for (const QString &piece : {"Контрольная", "Вариант 1", "Результат: 67%", "Оценка: 4",
+        for (const QString piece : {"Контрольная", "Вариант 1", "Результат: 67%", "Оценка: 4",
                                      "Завершен: 19 декабря 2026 в 06:40", "Столица?",
                                      "Ссылка на видео: https://video.example/watch", "Ваш ответ: <b>Москва</b>",
                                      "Ответ: Москва", "Цвета", "Красный", "Синий", "Ответ: Красный"})
@@ -318,7 +318,7 @@ private slots:
         const QString path = builder.printPdf(m_dir->path());
         QVERIFY(!path.isEmpty());
         const QString text = pdfText(path);
-        for (const QString &piece : {"Заголовок", "Вопрос", "Ответ один", "Результат: 50%"})
+        for (const QString piece : {"Заголовок", "Вопрос", "Ответ один", "Результат: 50%"})
             QVERIFY2(text.contains(piece), qPrintable(piece + " not in: " + text));
     }
 

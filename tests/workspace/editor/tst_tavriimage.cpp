@@ -5,13 +5,6 @@
 
 namespace {
 
-QImage filled(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
-
 // Left half red, right half blue: which half a crop or removal hit shows.
 QImage halves(int w = 100, int h = 50)
 {
